@@ -1,0 +1,156 @@
+// gamelayer: the command-line host of the layer.
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/commands.hpp"
+#include "console/console_host.hpp"
+#include "gamelayer/host.hpp"
+#include "gamelayer/runtime.hpp"
+
+using namespace gamelayer;
+
+namespace {
+
+const char* const kUsage =
+    "usage: gamelayer [--content DIR] COMMAND [ARGS]\n"
+    "  run [FILE]          start the layer and run host commands from FILE or standard input\n"
+    "  call NAME [ARG...]  start the layer, call the function NAME and print its results\n"
+    "  get PATH            start the layer and print the value at PATH\n"
+    "  dump PATH           start the layer and print the table at PATH in the save format\n"
+    "  check               start and reload the layer and report every error line\n";
+
+void print_line(std::string_view line) {
+    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::cout.put('\n');
+}
+
+// Starts the layer. With `quiet`, info lines of start-up are not printed.
+bool start_layer(Runtime& rt, bool quiet) {
+    bool starting = true;
+    LineSink out = [&starting, quiet](std::string_view line) {
+        if (quiet && starting && line.substr(0, 6) == "info: ") return;
+        print_line(line);
+    };
+    install(rt, console_host(rt, out));
+    provide_host_tables(rt);
+    try {
+        rt.start();
+        rt.call("main_initialize");
+    } catch (const std::exception& e) {
+        print_line(std::string("fail: ") + e.what());
+        return false;
+    }
+    starting = false;
+    return true;
+}
+
+std::string join_args(const std::vector<std::string>& args, std::size_t from) {
+    std::string s;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        if (i > from) s += ' ';
+        s += args[i];
+    }
+    return s;
+}
+
+int run_session(Runtime& rt, const std::string& file) {
+    std::ifstream in_file;
+    std::istream* in = &std::cin;
+    std::string source = "<stdin>";
+    if (!file.empty()) {
+        in_file.open(file, std::ios::binary);
+        if (!in_file) {
+            print_line("fail: cannot open " + file);
+            return 1;
+        }
+        in = &in_file;
+        source = file;
+    }
+    const bool interactive = file.empty() && isatty(STDIN_FILENO);
+    if (!start_layer(rt, false)) return 1;
+    std::string line;
+    std::uint32_t number = 0;
+    for (;;) {
+        if (interactive) {
+            std::cout << "> " << std::flush;
+        }
+        if (!std::getline(*in, line)) break;
+        ++number;
+        const bool ok = run_command(rt, line, print_line, source, number);
+        std::cout.flush();
+        if (!ok && !interactive) return 1;
+    }
+    return 0;
+}
+
+int check(Runtime& rt) {
+    int problems = 0;
+    LineSink out = [&problems](std::string_view line) {
+        if (line.substr(0, 6) == "info: ") return;
+        ++problems;
+        print_line(line);
+    };
+    install(rt, console_host(rt, out));
+    provide_host_tables(rt);
+    try {
+        rt.start();
+        rt.call("main_initialize");
+        rt.call("reload_client_data");
+    } catch (const std::exception& e) {
+        ++problems;
+        print_line(std::string("fail: ") + e.what());
+    }
+    print_line(problems == 0 ? "check: no problems" : "check: " + std::to_string(problems) + " problem line(s)");
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    RuntimeOptions options;
+    options.content_dir = GAMELAYER_CONTENT_DIR;
+    std::size_t at = 0;
+    while (at < args.size() && args[at].rfind("--", 0) == 0) {
+        if (args[at] == "--content" && at + 1 < args.size()) {
+            options.content_dir = args[at + 1];
+            at += 2;
+        } else if (args[at] == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "gamelayer: unknown option " << args[at] << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (at >= args.size()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string command = args[at];
+    Runtime rt(options);
+    if (command == "run") {
+        if (args.size() > at + 2) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        return run_session(rt, args.size() > at + 1 ? args[at + 1] : std::string());
+    }
+    if (command == "check") return check(rt);
+    if (command == "call" || command == "get" || command == "dump") {
+        if (args.size() < at + 2) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        if (!start_layer(rt, true)) return 1;
+        const bool ok = run_command(rt, command + " " + join_args(args, at + 1), print_line, "argument");
+        return ok ? 0 : 1;
+    }
+    std::cerr << "gamelayer: unknown command " << command << "\n" << kUsage;
+    return 2;
+}

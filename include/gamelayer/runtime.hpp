@@ -1,0 +1,108 @@
+// The runtime: the global registry, the module loader, start-up, reload and call by name.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamelayer/value.hpp"
+
+namespace gamelayer {
+
+struct RuntimeOptions {
+    // Folder holding the module files (<content_dir>/<module path>.tbl).
+    std::filesystem::path content_dir = "content";
+    // Calendar time in seconds. Default: the system clock.
+    std::function<double()> clock;
+    // Uniform random number in [0, 1). Default: a Mersenne twister seeded by `seed`.
+    std::function<double()> random;
+    // Seeds the random generator. Default: seeds the built-in generator.
+    std::function<void(std::uint64_t)> seed;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    const RuntimeOptions& options() const noexcept { return options_; }
+    const std::filesystem::path& content_dir() const noexcept { return options_.content_dir; }
+
+    // Global registry.
+    Table& globals() noexcept { return *globals_; }
+    Value global(std::string_view name) const { return globals_->get(name); }
+    void set_global(std::string_view name, Value v) { globals_->set(Value(name), std::move(v)); }
+    // The table under a global name, created (empty) when the global is not a table.
+    Table& global_table(std::string_view name);
+
+    // Reads and writes that respect the guard of guarded tables (console line + index_forbidden()).
+    // Indexing something that is not a table is an Error naming `where`.
+    Value index(const Value& container, const Value& key, std::string_view where = {});
+    void set_index(const Value& container, const Value& key, Value v, std::string_view where = {});
+
+    // Modules. A path is words of letters, digits, "_" and "-" joined by "/".
+    static bool valid_module_path(std::string_view path) noexcept;
+    // Runs the module unless it is marked loaded; marks it loaded after it ran without error.
+    void load(std::string_view path);
+    // Marks the path as not loaded and loads it again.
+    void reload(std::string_view path);
+    bool loaded(std::string_view path) const { return loaded_.count(std::string(path)) != 0; }
+    void mark_unloaded(std::string_view path) { loaded_.erase(std::string(path)); }
+    // Whether a module exists under this path (a data file, a native part or both).
+    bool module_exists(std::string_view path) const;
+    std::filesystem::path module_file(std::string_view path) const;
+
+    // Runs the start-up module "script/main" (defines the lists and entry points). The host then
+    // calls main_initialize.
+    void start();
+
+    // Calls the function at a global name; a dotted name reaches a member ("text.get", "gdtolvik.set_data").
+    Values call(std::string_view dotted_name, const Values& args = {});
+    Values call_value(const Value& fn, const Values& args, std::string_view what = {});
+    // The value at a dotted name, or nothing when a step is missing.
+    Value lookup(std::string_view dotted_name) const;
+
+    // Services the layer uses. Each reaches the host through the registry.
+    void log_info(const Values& args);
+    void log_error(const Values& args);
+    void console(std::string_view line);
+    void set_console(std::function<void(std::string_view)> sink) { console_ = std::move(sink); }
+
+    // Clock and random generator.
+    double now();
+    double random();                                     // [0, 1)
+    std::int64_t random_int(std::int64_t lo, std::int64_t hi);  // lo..hi, both included
+    void seed(std::uint64_t s);
+
+private:
+    void run_module(std::string_view path);
+
+    RuntimeOptions options_;
+    TableRef globals_;
+    std::set<std::string, std::less<>> loaded_;
+    std::vector<std::string> running_;  // modules being run now, to refuse one that requires itself
+    std::function<void(std::string_view)> console_;
+    std::mt19937_64 rng_;
+};
+
+// Native parts of modules, registered in src/modules.cpp under their module paths.
+struct NativeModule {
+    std::string_view path;
+    void (*run)(Runtime&);
+};
+const NativeModule* find_native_module(std::string_view path) noexcept;
+
+// Helpers for native parts: define a global function, or a member function of a table.
+FunctionRef make_function(std::string name, NativeFn fn);
+void define_function(Runtime& rt, std::string_view name, NativeFn fn);
+void define_member(Table& table, std::string_view table_name, std::string_view name, NativeFn fn);
+
+}  // namespace gamelayer

@@ -1,0 +1,27 @@
+// The console host: every service call the layer makes becomes one printed line.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "gamelayer/host.hpp"
+
+namespace gamelayer {
+
+using LineSink = std::function<void(std::string_view line)>;
+
+// Services that print to `out`:
+//   info: A<TAB>B ...      error: A<TAB>B ...      note T: TEXT      forbidden      console: LINE
+//   event NAME: source=V target=V value_1=V ... value_5=V   (the fields of the record present during the call)
+//   send NAME: V5 V4 V3 V2 V1
+HostServices console_host(Runtime& rt, LineSink out);
+
+// The host's property table ItemProp, which the layer only guards: the console host provides it.
+void provide_host_tables(Runtime& rt);
+
+// The event record fields of an event name, as the host reads them from the store during a dispatch:
+// "source=V target=V value_1=V ..." for the fields present.
+std::string describe_event_record(Runtime& rt, const Value& name);
+
+}  // namespace gamelayer

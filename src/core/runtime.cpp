@@ -1,0 +1,248 @@
+// The runtime: global registry, module loader, guarded access, call by name, services.
+#include "gamelayer/runtime.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+#include "core/module_text.hpp"
+
+namespace gamelayer {
+
+namespace {
+
+bool read_file(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && !in.read(out.data(), size)) return false;
+    return true;
+}
+
+std::vector<std::string_view> split_dots(std::string_view name) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = name.find('.', start);
+        parts.push_back(name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), globals_(Table::make()) {}
+
+Runtime::~Runtime() {
+    // Tables may refer to each other in cycles; empty every table reachable from the registry so
+    // that the reference counts can free them.
+    std::vector<TableRef> seen;
+    std::unordered_set<const Table*> visited;
+    std::vector<Table*> todo{globals_.get()};
+    visited.insert(globals_.get());
+    while (!todo.empty()) {
+        Table* t = todo.back();
+        todo.pop_back();
+        seen.emplace_back(t);
+        t->for_each([&](const Value& k, const Value& v) {
+            for (const Value* x : {&k, &v})
+                if (Table* sub = x->table(); sub && visited.insert(sub).second) todo.push_back(sub);
+        });
+    }
+    for (TableRef& t : seen) t->clear();
+}
+
+Table& Runtime::global_table(std::string_view name) {
+    Value v = globals_->get(name);
+    if (!v.is_table()) {
+        v = Value(Table::make());
+        globals_->set(Value(name), v);
+    }
+    return *v.table();
+}
+
+Value Runtime::index(const Value& container, const Value& key, std::string_view where) {
+    Table* t = container.table();
+    if (!t) {
+        std::string msg = std::string("attempt to index a ") + type_name(container.type()) + " value";
+        throw Error(where.empty() ? msg : std::string(where) + ": " + msg);
+    }
+    Value v = t->get(key);
+    if (v.is_nil() && t->guarded()) {
+        console("###try to access index: \t" + plain_text(key));
+        call("index_forbidden");
+    }
+    return v;
+}
+
+void Runtime::set_index(const Value& container, const Value& key, Value v, std::string_view where) {
+    Table* t = container.table();
+    if (!t) {
+        std::string msg = std::string("attempt to index a ") + type_name(container.type()) + " value";
+        throw Error(where.empty() ? msg : std::string(where) + ": " + msg);
+    }
+    if (t->guarded() && !t->has(key)) {
+        console("###try to add new index: \t" + plain_text(key));
+        call("index_forbidden");
+        return;
+    }
+    t->set(key, std::move(v));
+}
+
+bool Runtime::valid_module_path(std::string_view path) noexcept {
+    if (path.empty()) return false;
+    bool word = false;
+    for (char c : path) {
+        if (c == '/') {
+            if (!word) return false;
+            word = false;
+            continue;
+        }
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+        word = true;
+    }
+    return word;
+}
+
+std::filesystem::path Runtime::module_file(std::string_view path) const {
+    return options_.content_dir / (std::string(path) + ".tbl");
+}
+
+bool Runtime::module_exists(std::string_view path) const {
+    if (!valid_module_path(path)) return false;
+    std::error_code ec;
+    return find_native_module(path) != nullptr || std::filesystem::is_regular_file(module_file(path), ec);
+}
+
+void Runtime::load(std::string_view path) {
+    if (!valid_module_path(path)) throw Error("invalid module path \"" + std::string(path) + "\"");
+    if (loaded(path)) return;
+    run_module(path);
+}
+
+void Runtime::reload(std::string_view path) {
+    if (!valid_module_path(path)) throw Error("invalid module path \"" + std::string(path) + "\"");
+    mark_unloaded(path);
+    load(path);
+}
+
+void Runtime::run_module(std::string_view path) {
+    for (const std::string& p : running_)
+        if (p == path) throw Error("module \"" + std::string(path) + "\" requires itself");
+    const std::filesystem::path file = module_file(path);
+    const NativeModule* native = find_native_module(path);
+    std::error_code ec;
+    const bool has_file = std::filesystem::is_regular_file(file, ec);
+    if (!has_file && !native)
+        throw Error("module \"" + std::string(path) + "\" not found: no file " + file.string() + " and no native part");
+    running_.emplace_back(path);
+    try {
+        if (has_file) {
+            std::string text;
+            if (!read_file(file, text)) throw Error(file.string() + ": cannot read the file");
+            ProgramPtr program = read_module_text(text, file.string());
+            text.clear();
+            text.shrink_to_fit();
+            run_program(*this, *program);
+        }
+        if (native) native->run(*this);
+    } catch (...) {
+        running_.pop_back();
+        throw;
+    }
+    running_.pop_back();
+    loaded_.insert(std::string(path));
+}
+
+void Runtime::start() { load("script/main"); }
+
+Value Runtime::lookup(std::string_view dotted_name) const {
+    Value v;
+    bool first = true;
+    for (std::string_view part : split_dots(dotted_name)) {
+        if (first) {
+            v = globals_->get(part);
+            first = false;
+            continue;
+        }
+        if (!v.is_table()) return Value();
+        v = v.table()->get(part);
+    }
+    return v;
+}
+
+Values Runtime::call(std::string_view dotted_name, const Values& args) {
+    const Value fn = lookup(dotted_name);
+    if (!fn.is_function()) throw Error("call of \"" + std::string(dotted_name) + "\": not a function (" + type_name(fn.type()) + ")");
+    return fn.function()->call(*this, args);
+}
+
+Values Runtime::call_value(const Value& fn, const Values& args, std::string_view what) {
+    if (!fn.is_function())
+        throw Error("call of " + (what.empty() ? std::string("a value") : "\"" + std::string(what) + "\"") + ": not a function (" + type_name(fn.type()) + ")");
+    return fn.function()->call(*this, args);
+}
+
+void Runtime::log_info(const Values& args) {
+    const Value fn = lookup("log.info");
+    if (!fn.is_function()) throw Error("host service log.info is not provided");
+    fn.function()->call(*this, args);
+}
+
+void Runtime::log_error(const Values& args) {
+    const Value fn = lookup("log.error");
+    if (!fn.is_function()) throw Error("host service log.error is not provided");
+    fn.function()->call(*this, args);
+}
+
+void Runtime::console(std::string_view line) {
+    if (!console_) throw Error("host service console is not provided");
+    console_(line);
+}
+
+double Runtime::now() {
+    if (options_.clock) return options_.clock();
+    return static_cast<double>(std::time(nullptr));
+}
+
+double Runtime::random() {
+    if (options_.random) return options_.random();
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+}
+
+std::int64_t Runtime::random_int(std::int64_t lo, std::int64_t hi) {
+    if (hi < lo) throw Error("random: interval is empty");
+    const double span = static_cast<double>(hi - lo) + 1.0;
+    auto r = static_cast<std::int64_t>(std::floor(random() * span));
+    if (r > hi - lo) r = hi - lo;
+    return lo + r;
+}
+
+void Runtime::seed(std::uint64_t s) {
+    if (options_.seed)
+        options_.seed(s);
+    else
+        rng_.seed(s);
+}
+
+FunctionRef make_function(std::string name, NativeFn fn) { return Function::make(std::move(name), std::move(fn)); }
+
+void define_function(Runtime& rt, std::string_view name, NativeFn fn) {
+    rt.set_global(name, Value(make_function(std::string(name), std::move(fn))));
+}
+
+void define_member(Table& table, std::string_view table_name, std::string_view name, NativeFn fn) {
+    table.set(Value(name), Value(make_function(std::string(table_name) + "." + std::string(name), std::move(fn))));
+}
+
+}  // namespace gamelayer

@@ -1,0 +1,130 @@
+// The start-up module "script/main": the module lists, the two table operations and the entry points.
+#include "core/startup.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace gamelayer {
+
+namespace {
+
+constexpr std::array<std::string_view, 42> kDataList = {
+    "definition",       "script_definition", "area_checker",        "event_data",       "item_data",
+    "item_data_ex",     "gene_data",         "skill_data",          "loot_data",        "monster_data",
+    "npc_data",         "quest_data",        "quest_data_ex",       "maps_data",        "shops_data",
+    "pet_data",         "tips_data",         "attribute_data",      "guild_data",       "honor_data",
+    "emigrated_data",   "global_game_data",  "sprider_data",        "options_data",     "bigcontent_data",
+    "smallsecretary_data", "activitygift_data", "giftpacks_data",   "monstermap_data",  "effect_data",
+    "random_tips",      "rewardex_data",     "rubish_data",         "vip_data",         "anim_order_data",
+    "headtitile_data",  "special_reborn_item", "copynotify_data",   "mini_pkg_res_map", "combinedserver_data",
+    "ActivityCfgVer",   "text"};
+
+constexpr std::array<std::string_view, 22> kScriptList = {
+    "name_data",       "plist_loader", "common_fun",     "parse_prop",  "npc_fun",      "notification",
+    "tasktips",        "layer_data",   "pet_data_fun",   "game_module_fun", "guide_fun", "event_listener",
+    "layout_fun",      "minimap",      "activity_func",  "chat_func",   "sound_loader", "init_data",
+    "filter_data",     "func_data",    "itemspecial_data", "__record"};
+
+constexpr std::array<std::string_view, 16> kLayoutList = {
+    "layout",       "layout_activity", "layout_chat",   "layout_common",       "layout_guide",  "layout_guild",
+    "layout_loading", "layout_login",  "layout_main_ui", "layout_map",         "layout_notification",
+    "layout_social", "layout_task",    "layout_team",   "layout_vip",          "layout_design"};
+
+void info(Runtime& rt, std::string line) { rt.log_info({Value(line)}); }
+
+// The content list as the global `data_list` holds it at call time.
+std::vector<std::string> data_names(Runtime& rt) {
+    const Value list = rt.global("data_list");
+    if (!list.is_table()) throw Error("main_initialize: data_list is not a table");
+    std::vector<std::string> names;
+    const std::size_t n = list.table()->length();
+    for (std::size_t i = 1; i <= n; ++i) {
+        const Value v = list.table()->get(static_cast<double>(i));
+        if (!v.is_text()) throw Error("main_initialize: data_list[" + std::to_string(i) + "] is not a text");
+        names.push_back(v.str());
+    }
+    return names;
+}
+
+Values main_initialize(Runtime& rt, const Values&) {
+    rt.load("data/text");
+    rt.load("data-a/gameconf");
+    info(rt, "Success to load game config data");
+    rt.load("data-a/animframes_data");
+    info(rt, "Success to load anim images cnt data");
+    for (const std::string& name : data_names(rt)) {
+        rt.load("data/" + name);
+        info(rt, "Success to load " + name);
+    }
+    for (std::string_view name : kScriptList) {
+        rt.load("script/" + std::string(name));
+        info(rt, "Success to load " + std::string(name) + "<functions>");
+    }
+    for (std::string_view name : kLayoutList) {
+        rt.load("layout/" + std::string(name));
+        info(rt, "Success to load " + std::string(name) + "<layout>");
+    }
+    rt.seed(static_cast<std::uint64_t>(std::floor(rt.now())));
+    return {};
+}
+
+Values reload_client_data(Runtime& rt, const Values&) {
+    for (std::string_view name : kLayoutList) {
+        rt.reload("layout/" + std::string(name));
+        info(rt, "Success to reload " + std::string(name) + "<layout>");
+    }
+    for (const std::string& name : data_names(rt)) {
+        rt.reload("data/" + name);
+        info(rt, "Success to reload " + name);
+    }
+    for (std::string_view name : kScriptList) {
+        rt.reload("script/" + std::string(name));
+        info(rt, "Success to reload " + std::string(name) + "<functions>");
+    }
+    return {};
+}
+
+Values reload_script_data(Runtime& rt, const Values& args) {
+    const Value& path = arg(args, 0);
+    if (!path.is_text()) return {};
+    // Only module paths are accepted: never ".." or an absolute path, so no other file can be read.
+    if (!Runtime::valid_module_path(path.text()))
+        throw Error("reload_script_data: invalid module path \"" + path.str() + "\"");
+    rt.reload(path.text());
+    return {};
+}
+
+Values init_table_safely(Runtime&, const Values& args) {
+    const Value& v = arg(args, 0);
+    if (v.is_table()) return {v};
+    return {Value(Table::make())};
+}
+
+Values disable_table_new_indexing(Runtime&, const Values& args) {
+    const Value& v = arg(args, 0);
+    if (!v.is_table()) throw Error("disableTableNewIndexing: the argument is not a table");
+    v.table()->set_guarded(true);
+    return {};
+}
+
+}  // namespace
+
+std::span<const std::string_view> script_list() { return kScriptList; }
+std::span<const std::string_view> layout_list() { return kLayoutList; }
+std::span<const std::string_view> default_data_list() { return kDataList; }
+
+void run_startup_module(Runtime& rt) {
+    TableRef list = Table::make();
+    for (std::size_t i = 0; i < kDataList.size(); ++i) list->set(Value(static_cast<double>(i + 1)), Value(kDataList[i]));
+    rt.set_global("data_list", Value(list));
+    rt.set_global("gdServer", Value(false));
+    rt.set_global("gdQuestLineBegin", Value(Table::make()));
+    define_function(rt, "init_table_safely", init_table_safely);
+    define_function(rt, "disableTableNewIndexing", disable_table_new_indexing);
+    define_function(rt, "main_initialize", main_initialize);
+    define_function(rt, "reload_client_data", reload_client_data);
+    define_function(rt, "reload_script_data", reload_script_data);
+}
+
+}  // namespace gamelayer

@@ -1,0 +1,40 @@
+// The one list that maps module paths to their native parts. Loading a module runs its data file
+// (content/<path>.tbl) first, then the native part listed here.
+#include "modules.hpp"
+
+#include <array>
+
+#include "core/startup.hpp"
+
+namespace gamelayer {
+
+namespace {
+
+constexpr std::array kNativeModules = {
+    NativeModule{"script/main", run_startup_module},
+    // Script core
+    NativeModule{"data/text", native::text_module},
+    NativeModule{"data/script_definition", native::script_definition},
+    NativeModule{"data-a/gameconf", native::gameconf},
+    NativeModule{"script/game_module_fun", native::game_module_fun},
+    NativeModule{"script/layout_fun", native::layout_fun},
+    NativeModule{"script/__record", native::traffic_recorder},
+    // Content accessors
+    NativeModule{"data/area_checker", native::area_checker},
+    NativeModule{"data/ActivityCfgVer", native::activity_cfg_ver},
+    NativeModule{"data/global_game_data", native::global_game_data},
+    // Feature scripts
+    NativeModule{"script/common_fun", native::common_fun},
+    NativeModule{"script/event_listener", native::event_listener},
+    NativeModule{"script/notification", native::notification},
+};
+
+}  // namespace
+
+const NativeModule* find_native_module(std::string_view path) noexcept {
+    for (const NativeModule& m : kNativeModules)
+        if (m.path == path) return &m;
+    return nullptr;
+}
+
+}  // namespace gamelayer

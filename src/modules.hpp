@@ -1,0 +1,26 @@
+// The native parts of modules, one function per module path (see modules.cpp for the mapping).
+#pragma once
+
+#include "gamelayer/runtime.hpp"
+
+namespace gamelayer::native {
+
+// Script core
+void text_module(Runtime& rt);             // data/text
+void script_definition(Runtime& rt);       // data/script_definition
+void gameconf(Runtime& rt);                // data-a/gameconf
+void game_module_fun(Runtime& rt);         // script/game_module_fun
+void layout_fun(Runtime& rt);              // script/layout_fun
+void traffic_recorder(Runtime& rt);        // script/__record
+
+// Content accessors
+void area_checker(Runtime& rt);            // data/area_checker
+void activity_cfg_ver(Runtime& rt);        // data/ActivityCfgVer
+void global_game_data(Runtime& rt);        // data/global_game_data
+
+// Feature scripts
+void common_fun(Runtime& rt);              // script/common_fun
+void event_listener(Runtime& rt);          // script/event_listener
+void notification(Runtime& rt);            // script/notification
+
+}  // namespace gamelayer::native

@@ -1,0 +1,117 @@
+#include "support/fake_host.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+namespace gamelayer::testing {
+
+void FakeHost::clear() { *this = FakeHost(); }
+
+std::vector<std::string> FakeHost::lines_with(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l.substr(prefix.size()));
+    return out;
+}
+
+namespace {
+
+TableRef copy_table(const Table& t) {
+    TableRef c = Table::make();
+    t.for_each([&](const Value& k, const Value& v) { c->set(k, v); });
+    return c;
+}
+
+}  // namespace
+
+void install_fake_host(Runtime& rt, FakeHost& host) {
+    HostServices printing = console_host(rt, [&host](std::string_view line) { host.lines.emplace_back(line); });
+    HostServices s;
+    s.log_info = [&host, f = printing.log_info](const Values& a) { host.infos.push_back(a); f(a); };
+    s.log_error = [&host, f = printing.log_error](const Values& a) { host.errors.push_back(a); f(a); };
+    s.add_note = [&host, f = printing.add_note](const Value& text, const Value& type) {
+        host.notes.emplace_back(text, type);
+        f(text, type);
+    };
+    s.dispatch = [&host, &rt, f = printing.dispatch](const Value& name) {
+        RecordedEvent e{plain_text(name), TableRef()};
+        const Value store = rt.global("gdtolvik");
+        if (store.is_table()) {
+            const Value ev = store.table()->get("event");
+            const Value sub = ev.is_table() ? ev.table()->get(name) : Value();
+            const Value rec = sub.is_table() ? sub.table()->get(1) : Value();
+            if (rec.is_table()) e.record = copy_table(*rec.table());
+        }
+        host.events.push_back(std::move(e));
+        f(name);
+    };
+    s.send = [&host, f = printing.send](const Values& a) { host.messages.push_back(a); f(a); };
+    s.index_forbidden = [&host, f = printing.index_forbidden]() { ++host.forbidden; f(); };
+    s.console = [&host, f = printing.console](std::string_view line) { host.console.emplace_back(line); f(line); };
+    install(rt, s);
+    provide_host_tables(rt);
+}
+
+std::filesystem::path shipped_content() { return GAMELAYER_CONTENT_DIR; }
+std::filesystem::path fixture(std::string_view name) { return std::filesystem::path(GAMELAYER_FIXTURES_DIR) / name; }
+
+Layer::Layer(const std::filesystem::path& content, double clock) : clock_value(clock) {
+    RuntimeOptions o;
+    o.content_dir = content;
+    o.clock = [this] { return clock_value; };
+    rt = std::make_unique<Runtime>(o);
+    install_fake_host(*rt, host);
+}
+
+void Layer::start() {
+    rt->start();
+    rt->call("main_initialize");
+}
+
+TempContent::TempContent() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() /
+          ("gamelayer-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
+    std::filesystem::create_directories(dir);
+}
+
+TempContent::~TempContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void TempContent::write(std::string_view module_path, std::string_view text) const {
+    const std::filesystem::path file = dir / (std::string(module_path) + ".tbl");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input) {
+    TempContent tmp;
+    const std::filesystem::path in_file = tmp.dir / "stdin.txt";
+    const std::filesystem::path out_file = tmp.dir / "stdout.txt";
+    {
+        std::ofstream in(in_file, std::ios::binary);
+        in << input;
+    }
+    std::string cmd = "'" + std::string(GAMELAYER_EXECUTABLE) + "'";
+    for (const std::string& a : args) {
+        std::string quoted = "'";
+        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        cmd += " " + quoted + "'";
+    }
+    cmd += " < '" + in_file.string() + "' > '" + out_file.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream out(out_file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+}  // namespace gamelayer::testing

@@ -1,0 +1,69 @@
+// A recording fake host: keeps every log line, note, event (with a copy of its record), message and
+// console line, and offers a started layer over a content folder.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console_host.hpp"
+#include "gamelayer/host.hpp"
+#include "gamelayer/runtime.hpp"
+
+namespace gamelayer::testing {
+
+struct RecordedEvent {
+    std::string name;
+    TableRef record;  // a copy of the store record of the event during the dispatch (may be null)
+};
+
+struct FakeHost {
+    std::vector<Values> infos;
+    std::vector<Values> errors;
+    std::vector<std::pair<Value, Value>> notes;  // text, type
+    std::vector<RecordedEvent> events;
+    std::vector<Values> messages;                // send arguments as received
+    std::vector<std::string> console;
+    int forbidden = 0;
+    // Every call in the console host's line form, in order ("info: ...", "note 1: ...", ...).
+    std::vector<std::string> lines;
+
+    void clear();
+    // Lines of one kind ("info: ", "error: ", ...), prefix removed.
+    std::vector<std::string> lines_with(std::string_view prefix) const;
+};
+
+// Installs recording services into `rt` (and the host table ItemProp).
+void install_fake_host(Runtime& rt, FakeHost& host);
+
+// The shipped content folder and the test fixtures folder.
+std::filesystem::path shipped_content();
+std::filesystem::path fixture(std::string_view name);
+
+// A runtime with a fake host installed, over a content folder, with the clock pinned (default 1000000).
+struct Layer {
+    explicit Layer(const std::filesystem::path& content = shipped_content(), double clock = 1000000);
+    FakeHost host;
+    std::unique_ptr<Runtime> rt;
+    double clock_value;
+    // rt->start() and main_initialize().
+    void start();
+    Values call(std::string_view name, const Values& args = {}) { return rt->call(name, args); }
+    Value get(std::string_view dotted) const { return rt->lookup(dotted); }
+};
+
+// A temporary content folder for tests that write their own module files.
+struct TempContent {
+    TempContent();
+    ~TempContent();
+    std::filesystem::path dir;
+    void write(std::string_view module_path, std::string_view text) const;  // writes <dir>/<path>.tbl
+    TempContent(const TempContent&) = delete;
+    TempContent& operator=(const TempContent&) = delete;
+};
+
+// Runs the gamelayer executable with arguments and the given standard input; returns (exit status, output).
+std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input = "");
+
+}  // namespace gamelayer::testing
