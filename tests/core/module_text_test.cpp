@@ -1,0 +1,190 @@
+// The module-text reader: grammar, errors with their positions, and what a failed text changes.
+#include <gtest/gtest.h>
+
+#include "core/module_text.hpp"
+#include "support/fake_host.hpp"
+
+using namespace gamelayer;
+using namespace gamelayer::testing;
+
+namespace {
+
+struct ReaderTest : ::testing::Test {
+    Runtime rt;
+    FakeHost host;
+    void SetUp() override {
+        install_fake_host(rt, host);
+        rt.start();  // init_table_safely and the other start-up functions
+    }
+    std::string run(std::string_view text) {
+        try {
+            run_module_text(rt, text, "t.tbl");
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::string global(const char* name) { return literal_text(rt.global(name)); }
+};
+
+}  // namespace
+
+TEST_F(ReaderTest, Expressions) {
+    const struct {
+        const char* text;
+        const char* literal;
+    } cases[] = {
+        {"x = nil", "nil"},
+        {"x = true", "true"},
+        {"x = false", "false"},
+        {"x = 42", "42"},
+        {"x = -42", "-42"},
+        {"x = - 4.5", "-4.5"},
+        {"x = 1e3", "1000"},
+        {"x = .5", "0.5"},
+        {"x = 3.", "3"},
+        {"x = 2E-2", "0.02"},
+        {"x = 0x1F", "31"},
+        {"x = 0XfF", "255"},
+        {"x = 0x1p4", "16"},
+        {"x = 12345678901234567890", "1.2345678901235e+19"},
+        {"x = 'single'", "\"single\""},
+        {"x = \"a\\tb\\nc\\\\d\\\"e\\'f\"", "\"a\\tb\\nc\\\\d\\\"e'f\""},
+        {"x = \"\\65\\066\\x43\\u{44}\"", "\"ABCD\""},
+        {"x = \"\\u{e9}\"", "\"\xc3\xa9\""},
+        {"x = \"a\\z   \n  b\"", "\"ab\""},
+        {"x = \"line\\\nnext\"", "\"line\\nnext\""},
+        {"x = [[long]]", "\"long\""},
+        {"x = [[\nfirst break skipped]]", "\"first break skipped\""},
+        {"x = [==[a]]b]=]c]==]", "\"a]]b]=]c\""},
+        {"x = \"ti\xe1\xba\xbfng Vi\xe1\xbb\x87t\"", "\"ti\xe1\xba\xbfng Vi\xe1\xbb\x87t\""},
+        {"x = {}", "{}"},
+        {"x = {1, 2, 3,}", "{[1] = 1, [2] = 2, [3] = 3}"},
+        {"x = {1; 2; n = 'a'; [10] = true}", "{[1] = 1, [2] = 2, [10] = true, n = \"a\"}"},
+        {"x = {[\"a b\"] = 1, [-1] = 2, [1.5] = 3}", "{[-1] = 2, [1.5] = 3, [\"a b\"] = 1}"},
+        {"x = {1, nil, 3}", "{[1] = 1, [3] = 3}"},
+        {"x = {a = nil, b = {c = {d = {}}}}", "{b = {c = {d = {}}}}"},
+        {"x = {[\"\xe4\xb8\xad\t\"] = 1}", "{[\"\xe4\xb8\xad\\t\"] = 1}"},
+        {"x = init_table_safely(nil)", "{}"},
+        {"x = init_table_safely(5)", "{}"},
+        {"x = init_table_safely { 1 }", "{[1] = 1}"},
+        {"-- comment\nx = --[[ inline ]] 1 --[==[ long\n]==] ; ", "1"},
+        {"#!/first line is skipped\nx = 1", "1"},
+    };
+    for (const auto& c : cases) {
+        rt.set_global("x", Value());
+        EXPECT_EQ(run(c.text), "") << c.text;
+        EXPECT_EQ(global("x"), c.literal) << c.text;
+    }
+}
+
+TEST_F(ReaderTest, TargetsAndReferences) {
+    EXPECT_EQ(run("t = {}\nt.a = 1\nt[\"b c\"] = 2\nt[3] = {}\nt[3].d = t.a\nt.e = {t[\"b c\"], t[3]}"), "");
+    EXPECT_EQ(global("t"), "{[3] = {d = 1}, a = 1, [\"b c\"] = 2, e = {[1] = 2, [2] = {d = 1}}}");
+    // A reference shares the table: EID = gdEventAbbr names the same table.
+    EXPECT_EQ(run("gdEventAbbr = {zq = 1}\nEID = gdEventAbbr"), "");
+    EXPECT_EQ(rt.global("EID").table(), rt.global("gdEventAbbr").table());
+    // init_table_safely keeps the table that is there.
+    const Table* before = rt.global("t").table();
+    EXPECT_EQ(run("t = init_table_safely(t)"), "");
+    EXPECT_EQ(rt.global("t").table(), before);
+    // A missing global reads as nothing.
+    EXPECT_EQ(run("y = missing_global"), "");
+    EXPECT_TRUE(rt.global("y").is_nil());
+}
+
+TEST_F(ReaderTest, TextLookupCallsTheTextTable) {
+    TableRef text = Table::make();
+    define_member(*text, "text", "get", [](Runtime&, const Values& a) -> Values { return {Value("<" + plain_text(arg(a, 0)) + ">")}; });
+    rt.set_global("text", Value(text));
+    EXPECT_EQ(run("layout_x = { label = { title = { text = text.get(\"layout_x_title\") } } }"), "");
+    EXPECT_EQ(global("layout_x"), "{label = {title = {text = \"<layout_x_title>\"}}}");
+    rt.set_global("text", Value());
+    EXPECT_EQ(run("z = text.get(\"k\")"), "t.tbl:1:5: attempt to index a nil value (global 'text')");
+}
+
+TEST_F(ReaderTest, SyntaxErrorsNamePositionAndChangeNothing) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"a = 1\nb = ", "t.tbl:2:5: expected an expression near <eof>"},
+        {"a = {1, 2", "t.tbl:1:10: expected '}' to close the table opened at line 1 near <eof>"},
+        {"a = 1\n  b 2", "t.tbl:2:5: expected '=' near '2'"},
+        {"a = \"open", "t.tbl:1:5: unfinished string"},
+        {"a = \"line\nbreak\"", "t.tbl:1:5: unfinished string"},
+        {"a = [[never closed", "t.tbl:1:5: unfinished long string"},
+        {"--[[ never closed", "t.tbl:1:1: unfinished long comment"},
+        {"a = \"\\q\"", "t.tbl:1:6: invalid escape sequence '\\q'"},
+        {"a = \"\\300\"", "t.tbl:1:6: decimal escape too large"},
+        {"a = \"\\xZZ\"", "t.tbl:1:6: invalid escape sequence '\\x'"},
+        {"a = 3x", "t.tbl:1:5: malformed number near '3x'"},
+        {"a = 1..2", "t.tbl:1:5: malformed number near '1..2'"},
+        {"a = 1 + 2", "t.tbl:1:7: unexpected symbol near '+'"},
+        {"a = b .. c", "t.tbl:1:7: unexpected symbol near '..'"},
+        {"a == 1", "t.tbl:1:3: unexpected symbol near '=='"},
+        {"local a = 1", "t.tbl:1:1: unexpected 'local': a module text holds only assignments and require"},
+        {"function f() end", "t.tbl:1:1: unexpected 'function': a module text holds only assignments and require"},
+        {"a, b = 1, 2", "t.tbl:1:2: multiple assignment is not supported"},
+        {"a = os.execute(\"rm -rf /\")", "t.tbl:1:5: call of 'os.execute' is not allowed: a module text may call only require, init_table_safely and text.get"},
+        {"print \"x\"", "t.tbl:1:1: call of 'print' is not allowed: a module text may call only require, init_table_safely and text.get"},
+        {"a = {f = load{1}}", "t.tbl:1:10: call of 'load' is not allowed: a module text may call only require, init_table_safely and text.get"},
+        {"require(\"../secret\")", "t.tbl:1:9: invalid module path \"../secret\""},
+        {"require(x)", "t.tbl:1:1: require expects one module path text"},
+        {"a = {[nil] = 1}", "t.tbl:1:7: table index is nil"},
+        {"a = - \"x\"", "t.tbl:1:7: expected a number after '-' near '\"x\"'"},
+        {"a = 1 @", "t.tbl:1:7: unexpected symbol near '@'"},
+        {"a = 1 \x01", "t.tbl:1:7: unexpected symbol near byte 0x01"},
+        {"a.\n= 1", "t.tbl:2:1: expected a field name after '.' near '='"},
+        {"a = end", "t.tbl:1:5: expected an expression near 'end'"},
+    };
+    for (const auto& c : cases) {
+        rt.set_global("a", Value("before"));
+        EXPECT_EQ(run(c.text), c.message) << c.text;
+        EXPECT_EQ(rt.global("a").text(), "before") << c.text;
+    }
+}
+
+TEST_F(ReaderTest, DeepNestingIsAnErrorNotACrash) {
+    std::string text = "a = ";
+    for (int i = 0; i < 100000; ++i) text += '{';
+    const std::string message = run(text);
+    EXPECT_NE(message.find("too many nested"), std::string::npos) << message;
+}
+
+TEST_F(ReaderTest, RunTimeErrorsNamePosition) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"n = 5\nn.x = 1", "t.tbl:2:3: attempt to index a number value (global 'n')"},
+        {"m.x.y = 1", "t.tbl:1:3: attempt to index a nil value (global 'm')"},
+        {"t = {a = 1}\nt.a.b = 2", "t.tbl:2:5: attempt to index a number value (field 'a')"},
+        {"t = {}\nv = t.q.r", "t.tbl:2:9: attempt to index a nil value (field 'q')"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.text), c.message) << c.text;
+    // Statements before the failing one have run.
+    rt.set_global("first", Value());
+    EXPECT_NE(run("first = 1\nundefined_thing.x = 2\nsecond = 3"), "");
+    EXPECT_EQ(rt.global("first").number(), 1);
+    EXPECT_TRUE(rt.global("second").is_nil());
+}
+
+TEST_F(ReaderTest, HostCommandPieces) {
+    std::size_t consumed = 0;
+    const PathExpr p = read_path(rt, "gdItems[10007].name rest", "cmd", consumed);
+    EXPECT_EQ(p.root, "gdItems");
+    ASSERT_EQ(p.steps.size(), 2u);
+    EXPECT_EQ(p.steps[0], Value(10007));
+    EXPECT_EQ(p.steps[1], Value("name"));
+    EXPECT_EQ(std::string_view("gdItems[10007].name rest").substr(consumed), "rest");
+    const Values v = read_values(rt, "1 \"two\" {3} nil", "cmd");
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(literal_text(v[2]), "{[1] = 3}");
+    EXPECT_TRUE(v[3].is_nil());
+    const auto kv = read_assignments(rt, "value_1=5 source=\"a b\"", "cmd");
+    ASSERT_EQ(kv.size(), 2u);
+    EXPECT_EQ(kv[1].first, "source");
+    EXPECT_EQ(kv[1].second.text(), "a b");
+    EXPECT_THROW(read_assignments(rt, "value_1", "cmd"), Error);
+}

@@ -1,0 +1,140 @@
+// The value model: number form, table keys, length, walk order, sorted key order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "gamelayer/value.hpp"
+
+using namespace gamelayer;
+
+TEST(NumberForm, MatchesPercent14g) {
+    const struct {
+        double n;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {110, "110"},
+        {-7, "-7"},
+        {0.5, "0.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.33333333333333"},
+        {99999999999999, "99999999999999"},
+        {-99999999999999, "-99999999999999"},
+        {100000000000000, "1e+14"},
+        {123456789012345678.0, "1.2345678901235e+17"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1e100, "1e+100"},
+        {2.5e-7, "2.5e-07"},
+        {12.5, "12.5"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(number_text(c.n), c.text) << c.n;
+}
+
+TEST(NumberForm, ExactFormReadsBack) {
+    for (double n : {0.1, 1.0 / 3, 123456789.123456789, 1e-300, 5e-324, 2.0 / 7 * 1e20, 99999999999999.0, 1e15}) {
+        const std::string s = exact_number_text(n);
+        EXPECT_EQ(std::strtod(s.c_str(), nullptr), n) << s;
+    }
+    EXPECT_EQ(exact_number_text(0.5), "0.5");  // short form kept where it reads back
+}
+
+TEST(Values, TruthAndKinds) {
+    EXPECT_FALSE(Value().truthy());
+    EXPECT_FALSE(Value(false).truthy());
+    EXPECT_TRUE(Value(true).truthy());
+    EXPECT_TRUE(Value(0).truthy());
+    EXPECT_TRUE(Value("").truthy());
+    EXPECT_TRUE(Value(Table::make()).truthy());
+    EXPECT_TRUE(Value("abc").is_text());  // not a boolean, despite the pointer
+    EXPECT_EQ(Value("abc"), Value(std::string("abc")));
+    const std::string long_text(100, 'x');
+    EXPECT_EQ(Value(long_text), Value(long_text));  // long texts are compared by bytes
+    EXPECT_NE(Value(1), Value("1"));
+}
+
+TEST(Tables, KeysOfNumbersAndTexts) {
+    TableRef t = Table::make();
+    t->set(Value(12), Value("number"));
+    t->set(Value("12"), Value("text"));
+    t->set(Value(1.0), Value("one"));
+    t->set(Value(-0.0), Value("zero"));
+    EXPECT_EQ(t->get(12).text(), "number");
+    EXPECT_EQ(t->get("12").text(), "text");
+    EXPECT_EQ(t->get(1).text(), "one");
+    EXPECT_EQ(t->get(0.0).text(), "zero");
+    EXPECT_TRUE(t->get(0.5).is_nil());
+    EXPECT_THROW(t->set(Value(), Value(1)), Error);
+    EXPECT_THROW(t->set(Value(std::nan("")), Value(1)), Error);
+    // Storing nothing removes the key.
+    t->set(Value("12"), Value());
+    EXPECT_FALSE(t->has(Value("12")));
+    EXPECT_EQ(t->size(), 3u);
+}
+
+TEST(Tables, LengthIsTheFirstBorder) {
+    TableRef t = Table::make();
+    EXPECT_EQ(t->length(), 0u);
+    for (int i = 1; i <= 5; ++i) t->set(Value(i), Value(i));
+    t->set(Value(7), Value(7));
+    EXPECT_EQ(t->length(), 5u);
+    t->set(Value(3), Value());
+    EXPECT_EQ(t->length(), 2u);
+    t->set(Value(3), Value(3));
+    t->set(Value(6), Value(6));
+    EXPECT_EQ(t->length(), 7u);
+    TableRef gap = Table::make();
+    gap->set(Value(2), Value(2));
+    EXPECT_EQ(gap->length(), 0u);
+}
+
+TEST(Tables, WalkFollowsInsertionOrderAcrossGrowthAndRemoval) {
+    TableRef t = Table::make();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 100; ++i) {
+        const std::string k = "k" + std::to_string((i * 37) % 100);
+        t->set(Value(k), Value(i));
+        expected.push_back(k);
+    }
+    for (int i = 0; i < 100; i += 2) t->set(Value(expected[static_cast<std::size_t>(i)]), Value());
+    t->set(Value(expected[0]), Value("again"));  // stored again: goes to the end
+    std::vector<std::string> walked;
+    t->for_each([&](const Value& k, const Value&) { walked.push_back(k.str()); });
+    std::vector<std::string> want;
+    for (std::size_t i = 1; i < 100; i += 2) want.push_back(expected[i]);
+    want.push_back(expected[0]);
+    EXPECT_EQ(walked, want);
+    for (std::size_t i = 1; i < 100; i += 2) EXPECT_EQ(t->get(Value(expected[i])).number(), static_cast<double>(i));
+}
+
+TEST(Tables, SortedKeyOrder) {
+    TableRef t = Table::make();
+    for (const Value& k : {Value("b"), Value(10), Value("B"), Value(1), Value("a_b"), Value(-2.5), Value("\xc3\xa9"), Value(2)})
+        t->set(k, Value(true));
+    std::vector<std::string> order;
+    for (const Value& k : t->sorted_keys()) order.push_back(literal_text(k));
+    EXPECT_EQ(order, (std::vector<std::string>{"-2.5", "1", "2", "10", "\"B\"", "\"a_b\"", "\"b\"", "\"\xc3\xa9\""}));
+}
+
+TEST(Literals, TextsTablesAndCycles) {
+    TableRef t = Table::make();
+    t->set(Value(1), Value(5));
+    t->set(Value("name"), Value("x\"y\\z\n\t"));
+    t->set(Value("two words"), Value(false));
+    t->set(Value("end"), Value(Table::make()));
+    EXPECT_EQ(literal_text(Value(t)), "{[1] = 5, [\"end\"] = {}, name = \"x\\\"y\\\\z\\n\\t\", [\"two words\"] = false}");
+    t->set(Value("self"), Value(t));
+    EXPECT_NE(literal_text(Value(t)).find("self = {...}"), std::string::npos);
+    t->set(Value("self"), Value());
+    EXPECT_EQ(literal_text(Value()), "nil");
+    EXPECT_EQ(plain_text(Value("raw \"text\"")), "raw \"text\"");
+}
+
+TEST(Literals, PlainNames) {
+    for (const char* s : {"a", "_x", "gdItems", "a1_b2"}) EXPECT_TRUE(is_plain_name(s)) << s;
+    for (const char* s : {"", "1a", "a.b", "a b", "end", "nil", "function", "\xe4\xb8\xad"}) EXPECT_FALSE(is_plain_name(s)) << s;
+}
