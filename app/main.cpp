@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -133,6 +134,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = args[at];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.content_dir, ec)) {
+        print_line("fail: content folder " + options.content_dir.string() + " not found");
+        return 1;
+    }
     Runtime rt(options);
     if (command == "run") {
         if (args.size() > at + 2) {
