@@ -92,8 +92,8 @@ int run_session(Runtime& rt, const std::string& file) {
 int check(Runtime& rt) {
     int problems = 0;
     LineSink out = [&problems](std::string_view line) {
-        if (line.substr(0, 6) == "info: ") return;
-        ++problems;
+        if (line.substr(0, 6) == "info: " || line.substr(0, 9) == "IsDebug: ") return;
+        if (line.substr(0, 6) != "patch ") ++problems;  // the activity-configuration patches kept
         print_line(line);
     };
     install(rt, console_host(rt, out));
@@ -102,6 +102,7 @@ int check(Runtime& rt) {
         rt.start();
         rt.call("main_initialize");
         rt.call("reload_client_data");
+        rt.call("tActivityCfgVer.CachePatchTextFromFile");
     } catch (const std::exception& e) {
         ++problems;
         print_line(std::string("fail: ") + e.what());

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,10 @@ public:
     bool interned() const noexcept { return interned_; }
     static void destroy(String* s) noexcept;
     static std::size_t hash_bytes(std::string_view bytes) noexcept;
+    // The pooled text with these bytes, or null. Every text of up to 40 bytes is pooled, so a short
+    // text that is not in the pool is held by no value at all.
+    static String* find_interned(std::string_view bytes, std::size_t hash) noexcept;
+    static constexpr std::size_t kPooledLimit = 40;
 
 private:
     String() = default;
@@ -87,16 +92,19 @@ private:
     char data_[1];  // size_ bytes follow, then a NUL
 };
 
+// The order of the kinds after Number follows the tags of Value.
 enum class Type : std::uint8_t { Nil, Boolean, Number, Text, Table, Function };
 
 const char* type_name(Type t) noexcept;
 
+// One datum in 8 bytes: a double as it is, every other kind in the payload of a NaN pattern that
+// no computed number uses (a NaN number is stored as the one canonical quiet NaN).
 class Value {
 public:
-    Value() noexcept : type_(Type::Nil) { u_.n = 0; }
+    Value() noexcept : bits_(kNil) {}
     Value(std::nullptr_t) noexcept : Value() {}
-    Value(bool b) noexcept : type_(Type::Boolean) { u_.b = b; }
-    Value(double n) noexcept : type_(Type::Number) { u_.n = n; }
+    Value(bool b) noexcept : bits_(kBool | static_cast<std::uint64_t>(b)) {}
+    Value(double n) noexcept { set_number(n); }
     Value(int n) noexcept : Value(static_cast<double>(n)) {}
     Value(long n) noexcept : Value(static_cast<double>(n)) {}
     Value(long long n) noexcept : Value(static_cast<double>(n)) {}
@@ -109,8 +117,8 @@ public:
     Value(TableRef t) noexcept;
     Value(FunctionRef f) noexcept;
 
-    Value(const Value& o) noexcept : type_(o.type_), u_(o.u_) { retain(); }
-    Value(Value&& o) noexcept : type_(o.type_), u_(o.u_) { o.type_ = Type::Nil; }
+    Value(const Value& o) noexcept : bits_(o.bits_) { retain(); }
+    Value(Value&& o) noexcept : bits_(o.bits_) { o.bits_ = kNil; }
     Value& operator=(const Value& o) noexcept {
         Value tmp(o);
         swap(tmp);
@@ -121,33 +129,41 @@ public:
         swap(tmp);
         return *this;
     }
-    ~Value() { release(); }
-    void swap(Value& o) noexcept {
-        std::swap(type_, o.type_);
-        std::swap(u_, o.u_);
+    ~Value() {
+        if (is_object()) release();
     }
+    void swap(Value& o) noexcept { std::swap(bits_, o.bits_); }
 
-    Type type() const noexcept { return type_; }
-    bool is_nil() const noexcept { return type_ == Type::Nil; }
-    bool is_bool() const noexcept { return type_ == Type::Boolean; }
-    bool is_number() const noexcept { return type_ == Type::Number; }
-    bool is_text() const noexcept { return type_ == Type::Text; }
-    bool is_table() const noexcept { return type_ == Type::Table; }
-    bool is_function() const noexcept { return type_ == Type::Function; }
+    Type type() const noexcept {
+        const std::uint64_t tag = bits_ >> 48;
+        if (tag < kTagNil) return Type::Number;
+        return static_cast<Type>(tag - kTagNil);
+    }
+    bool is_nil() const noexcept { return bits_ == kNil; }
+    bool is_bool() const noexcept { return (bits_ >> 48) == kTagBool; }
+    bool is_number() const noexcept { return (bits_ >> 48) < kTagNil; }
+    bool is_text() const noexcept { return (bits_ >> 48) == kTagText; }
+    bool is_table() const noexcept { return (bits_ >> 48) == kTagTable; }
+    bool is_function() const noexcept { return (bits_ >> 48) == kTagFunction; }
     // Only nothing and false are false.
-    bool truthy() const noexcept { return !(type_ == Type::Nil || (type_ == Type::Boolean && !u_.b)); }
+    bool truthy() const noexcept { return bits_ != kNil && bits_ != kBool; }
 
-    bool boolean() const noexcept { return type_ == Type::Boolean && u_.b; }
+    bool boolean() const noexcept { return bits_ == (kBool | 1); }
     // The number, or 0 for any other kind.
-    double number() const noexcept { return type_ == Type::Number ? u_.n : 0.0; }
+    double number() const noexcept {
+        if (!is_number()) return 0.0;
+        double d;
+        std::memcpy(&d, &bits_, sizeof d);
+        return d;
+    }
     // The text, or an empty view for any other kind.
-    std::string_view text() const noexcept { return type_ == Type::Text ? u_.s->view() : std::string_view(); }
+    std::string_view text() const noexcept;
     std::string str() const { return std::string(text()); }
     // The table, or null for any other kind.
-    Table* table() const noexcept { return type_ == Type::Table ? u_.t : nullptr; }
+    Table* table() const noexcept { return is_table() ? reinterpret_cast<Table*>(bits_ & kPayload) : nullptr; }
     TableRef table_ref() const noexcept { return TableRef(table()); }
-    Function* function() const noexcept { return type_ == Type::Function ? u_.f : nullptr; }
-    String* string_object() const noexcept { return type_ == Type::Text ? u_.s : nullptr; }
+    Function* function() const noexcept { return is_function() ? reinterpret_cast<Function*>(bits_ & kPayload) : nullptr; }
+    String* string_object() const noexcept { return is_text() ? reinterpret_cast<String*>(bits_ & kPayload) : nullptr; }
 
     // Whole number test: a finite number with no fraction.
     bool is_integer() const noexcept;
@@ -156,19 +172,34 @@ public:
     bool operator==(const Value& o) const noexcept;
     bool operator!=(const Value& o) const noexcept { return !(*this == o); }
     std::size_t hash() const noexcept;
+    // Same kind and same bits: identity for objects, the same pattern for numbers.
+    bool same_bits(const Value& o) const noexcept { return bits_ == o.bits_; }
 
 private:
+    static constexpr std::uint64_t kTagNil = 0xFFF9;  // the order follows Type
+    static constexpr std::uint64_t kTagBool = 0xFFFA;
+    static constexpr std::uint64_t kTagText = 0xFFFC;
+    static constexpr std::uint64_t kTagTable = 0xFFFD;
+    static constexpr std::uint64_t kTagFunction = 0xFFFE;
+    static constexpr std::uint64_t kNil = kTagNil << 48;
+    static constexpr std::uint64_t kBool = kTagBool << 48;
+    static constexpr std::uint64_t kPayload = (std::uint64_t{1} << 48) - 1;
+
+    void set_number(double n) noexcept {
+        if (n != n) {
+            bits_ = 0x7FF8000000000000ull;  // the canonical NaN
+        } else {
+            std::memcpy(&bits_, &n, sizeof n);
+        }
+    }
+    bool is_object() const noexcept { return (bits_ >> 48) >= kTagText; }
+    void set_object(std::uint64_t tag, const void* p) noexcept {
+        bits_ = p ? (tag << 48) | reinterpret_cast<std::uintptr_t>(p) : kNil;
+    }
     void retain() const noexcept;
     void release() noexcept;
 
-    Type type_;
-    union {
-        bool b;
-        double n;
-        String* s;
-        Table* t;
-        Function* f;
-    } u_;
+    std::uint64_t bits_;
 };
 
 // A native function value. Host services and logic-module functions are both of this kind.
@@ -203,9 +234,12 @@ public:
     Value get(double key) const;
     Value get(int key) const { return get(static_cast<double>(key)); }
     Value get(const char* key) const { return get(std::string_view(key)); }
+    Value get(const std::string& key) const { return get(std::string_view(key)); }
     // Storing nothing removes the key. A nil or NaN key is an Error.
     void set(const Value& key, Value value);
     bool has(const Value& key) const { return find(key) != npos; }
+    // Appends a key the caller knows to be absent, with a value that is not nothing (no search).
+    void append_absent(Value key, Value value);
 
     // The first border: the largest n with 1..n all present.
     std::size_t length() const;
@@ -213,6 +247,8 @@ public:
     std::size_t size() const noexcept { return live_; }
     bool empty() const noexcept { return live_ == 0; }
     void clear();
+    // Empties the table and hands its entries (removed ones included, with nothing as value) to the caller.
+    std::vector<Entry> take_entries();
 
     // Walk in insertion order. The callback gets (key, value); the table may not change during the walk.
     template <class F>
@@ -238,8 +274,10 @@ private:
     std::size_t find(const Value& key) const;
     std::size_t find_text(std::string_view key, std::size_t hash) const;
     std::size_t find_number(double key) const;
+    std::size_t find_pooled(const String* key) const;
     void rebuild_index(std::size_t capacity);
     void index_insert(std::size_t entry);
+    void index_appended();
     void compact();
 
     std::vector<Entry> entries_;

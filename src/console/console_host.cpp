@@ -1,6 +1,9 @@
 // The console host.
 #include "console/console_host.hpp"
 
+#include <map>
+#include <memory>
+
 namespace gamelayer {
 
 namespace {
@@ -55,6 +58,20 @@ HostServices console_host(Runtime& rt, LineSink out) {
     };
     s.index_forbidden = [out]() { out("forbidden"); };
     s.console = [out](std::string_view line) { out("console: " + std::string(line)); };
+    // The keeper of activity-configuration patches: the newest text under each id.
+    //   patch ID: N bytes      IsDebug: false
+    auto patches = std::make_shared<std::map<std::string, std::string>>();
+    s.extra.emplace_back("CachePatchCleartext", [out, patches](Runtime&, const Values& a) -> Values {
+        const std::string id = plain_text(arg(a, 0));
+        std::string text = plain_text(arg(a, 1));
+        out("patch " + id + ": " + number_text(static_cast<double>(text.size())) + " bytes");
+        (*patches)[id] = std::move(text);
+        return {};
+    });
+    s.extra.emplace_back("IsDebug", [out](Runtime&, const Values&) -> Values {
+        out("IsDebug: false");
+        return {Value(false)};
+    });
     return s;
 }
 

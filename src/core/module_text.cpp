@@ -6,10 +6,17 @@
 // its fields for the run.
 #include "core/module_text.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace gamelayer {
@@ -29,6 +36,21 @@ struct Token {
     double number = 0;
     StringRef text;
 };
+
+// Character classes for the fast scans.
+enum : std::uint8_t { kNameStart = 1, kNameChar = 2, kDigit = 4, kBlank = 8, kStringStop = 16 };
+constexpr std::array<std::uint8_t, 256> make_classes() {
+    std::array<std::uint8_t, 256> c{};
+    for (int i = 'a'; i <= 'z'; ++i) c[static_cast<std::size_t>(i)] = kNameStart | kNameChar;
+    for (int i = 'A'; i <= 'Z'; ++i) c[static_cast<std::size_t>(i)] = kNameStart | kNameChar;
+    c['_'] = kNameStart | kNameChar;
+    for (int i = '0'; i <= '9'; ++i) c[static_cast<std::size_t>(i)] = kNameChar | kDigit;
+    c[' '] = c['\t'] = kBlank;
+    c['"'] = c['\''] = c['\\'] = c['\n'] = c['\r'] = kStringStop;
+    return c;
+}
+constexpr std::array<std::uint8_t, 256> kClass = make_classes();
+inline std::uint8_t cls(char c) { return kClass[static_cast<unsigned char>(c)]; }
 
 bool is_name_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -95,7 +117,7 @@ public:
         }
         const unsigned char c = static_cast<unsigned char>(*p_);
         if (is_name_start(c)) {
-            while (p_ < end_ && is_name_char(static_cast<unsigned char>(*p_))) ++p_;
+            while (p_ < end_ && (cls(*p_) & kNameChar)) ++p_;
             t.kind = Tok::Name;
         } else if (is_digit(c) || (c == '.' && p_ + 1 < end_ && is_digit(static_cast<unsigned char>(p_[1])))) {
             t.kind = Tok::Number;
@@ -417,21 +439,37 @@ private:
 
 namespace {
 
+// An expression that needs the registry (a global reference, a call) or holds one. Literals and
+// constructors made only of literals are values already and never become an Expr.
 enum class ExprKind : std::uint8_t { Const, Ctor, Ref, Require, InitTable, TextGet };
 
 struct Expr {
     ExprKind kind = ExprKind::Const;
     std::uint32_t line = 0, col = 0;
-    Value value;             // Const: the value; Ctor: the table built so far; Ref: the root name
-    std::vector<Expr> sub;   // Ctor: key, value pairs; Ref: steps; calls: arguments
+    Value value;            // Const: the value; Ctor: the table of its literal fields; Ref: the root name
+    std::vector<Expr> sub;  // Ctor: key, value pairs; Ref: steps; calls: arguments
 };
+
+Expr constant(Value v, std::uint32_t line, std::uint32_t col) {
+    Expr e;
+    e.line = line;
+    e.col = col;
+    e.value = std::move(v);
+    return e;
+}
 
 enum class StmtKind : std::uint8_t { Assign, Call };
 
 struct Stmt {
     StmtKind kind = StmtKind::Assign;
-    Expr target;  // Assign: a Ref
-    Expr value;   // Assign: the value; Call: the call
+    bool has_key = false;                 // Assign: the target is root[key] with a literal key
+    std::uint32_t line = 0, col = 0;      // the statement
+    std::uint32_t key_line = 0, key_col = 0;
+    Value root;                           // Assign: the target's global name
+    Value key;                            // Assign with has_key: the literal key
+    std::unique_ptr<Expr> target;         // Assign: a target with several steps or a computed key
+    Value value;                          // the value when it is a literal
+    std::unique_ptr<Expr> dynamic;        // the value (or the call) when it is not
 };
 
 }  // namespace
@@ -448,75 +486,42 @@ namespace {
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1) : lex_(text, chunk, first_line) {
+    Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
+        : lex_(text, chunk, first_line), end_(text.data() + text.size()), scratch_(kMaxDepth + 8) {
         lex_.next(tok_);
     }
 
-    void parse_program(Program& program) {
+    // `consumed` is told after each statement how far the reading has come.
+    void parse_program(Program& program, const std::function<void(const char*)>& consumed = {}) {
         while (tok_.kind != Tok::Eof) {
             if (is_punct(';')) {
                 advance();
                 continue;
             }
             program.statements.push_back(parse_statement());
+            if (consumed) consumed(tok_.begin);
         }
     }
 
+    // An expression as an Expr, literal or not.
     Expr parse_expression(int depth = 0) {
-        if (depth > kMaxDepth) lex_.fail(tok_.line, tok_.col, "too many nested expressions");
+        const std::uint32_t line = tok_.line, col = tok_.col;
+        Value v;
         Expr e;
-        e.line = tok_.line;
-        e.col = tok_.col;
-        switch (tok_.kind) {
-            case Tok::Number:
-                e.value = Value(tok_.number);
-                advance();
-                return e;
-            case Tok::Text:
-                e.value = Value(std::move(tok_.text));
-                advance();
-                return e;
-            case Tok::Punct:
-                if (tok_.punct == '-') {
-                    advance();
-                    if (tok_.kind != Tok::Number) expected("a number after '-'");
-                    e.value = Value(-tok_.number);
-                    advance();
-                    return e;
-                }
-                if (tok_.punct == '{') return parse_constructor(depth + 1);
-                expected("an expression");
-            case Tok::Name: {
-                const std::string_view name(tok_.begin, static_cast<std::size_t>(tok_.end - tok_.begin));
-                if (name == "nil") {
-                    advance();
-                    return e;
-                }
-                if (name == "true" || name == "false") {
-                    e.value = Value(name == "true");
-                    advance();
-                    return e;
-                }
-                if (is_reserved(name)) expected("an expression");
-                return parse_prefix(depth);
-            }
-            case Tok::Eof: expected("an expression");
-        }
-        expected("an expression");
+        if (parse_expr(v, e, depth)) return constant(std::move(v), line, col);
+        return e;
     }
 
     // Name { .Name | [expr] } without a call.
     Expr parse_path_only() {
         if (tok_.kind != Tok::Name) expected("a name");
-        Expr e = parse_reference(0);
-        return e;
+        return parse_reference(0);
     }
 
     bool at_eof() const { return tok_.kind == Tok::Eof; }
     bool is_punct(char c) const { return tok_.kind == Tok::Punct && tok_.punct == c; }
     void advance() { lex_.next(tok_); }
     const Token& token() const { return tok_; }
-    Lexer& lexer() { return lex_; }
 
     [[noreturn]] void expected(const std::string& what) {
         lex_.fail(tok_.line, tok_.col, "expected " + what + " near " + Lexer::describe(tok_));
@@ -525,6 +530,42 @@ public:
     std::string_view name_text() const { return {tok_.begin, static_cast<std::size_t>(tok_.end - tok_.begin)}; }
 
 private:
+    // A small cache of the texts read last, so that field names and short literals that repeat on
+    // every row skip the text pool. A slot knows its bytes by their first and last eight.
+    struct CacheSlot {
+        std::uint64_t head = 0, tail = 0;
+        std::uint32_t size = 0;
+        bool reserved = false;
+        StringRef text;
+    };
+
+    CacheSlot& cached(std::string_view bytes) {
+        std::uint64_t head = 0, tail = 0;
+        const std::size_t n = bytes.size();
+        if (n >= 8) {
+            std::memcpy(&head, bytes.data(), 8);
+            std::memcpy(&tail, bytes.data() + n - 8, 8);
+        } else {
+            std::memcpy(&head, bytes.data(), n);
+        }
+        const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+        CacheSlot& slot = cache_[(h >> 54) & (kCacheSize - 1)];
+        if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
+            (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0))
+            return slot;
+        slot.head = head;
+        slot.tail = tail;
+        slot.size = static_cast<std::uint32_t>(n);
+        slot.text = String::make(bytes);
+        slot.reserved = is_reserved(bytes);
+        return slot;
+    }
+
+    Value cached_text(std::string_view bytes) {
+        if (bytes.size() > 24) return Value(bytes);
+        return Value(cached(bytes).text);
+    }
+
     Stmt parse_statement() {
         if (tok_.kind != Tok::Name || is_reserved(name_text())) {
             if (tok_.kind == Tok::Name)
@@ -533,11 +574,13 @@ private:
                               "': a module text holds only assignments and require");
             expected("a statement");
         }
-        Expr lhs = parse_prefix(0);
         Stmt s;
+        s.line = tok_.line;
+        s.col = tok_.col;
+        Expr lhs = parse_prefix(0);
         if (lhs.kind == ExprKind::Require || lhs.kind == ExprKind::InitTable || lhs.kind == ExprKind::TextGet) {
             s.kind = StmtKind::Call;
-            s.value = std::move(lhs);
+            s.dynamic = std::make_unique<Expr>(std::move(lhs));
             return s;
         }
         if (!is_punct('=')) {
@@ -546,9 +589,64 @@ private:
         }
         advance();
         s.kind = StmtKind::Assign;
-        s.target = std::move(lhs);
-        s.value = parse_expression(0);
+        if (lhs.sub.size() == 1 && lhs.sub[0].kind == ExprKind::Const) {
+            s.has_key = true;
+            s.key = std::move(lhs.sub[0].value);
+            s.key_line = lhs.sub[0].line;
+            s.key_col = lhs.sub[0].col;
+            s.root = std::move(lhs.value);
+        } else if (lhs.sub.empty()) {
+            s.root = std::move(lhs.value);
+        } else {
+            s.target = std::make_unique<Expr>(std::move(lhs));
+        }
+        Expr dyn;
+        if (!parse_expr(s.value, dyn, 0)) s.dynamic = std::make_unique<Expr>(std::move(dyn));
         return s;
+    }
+
+    // Parses one expression. Returns true with `out` set when it is a literal (constructors of
+    // literals included); otherwise fills `dyn`.
+    bool parse_expr(Value& out, Expr& dyn, int depth) {
+        if (depth > kMaxDepth) lex_.fail(tok_.line, tok_.col, "too many nested expressions");
+        switch (tok_.kind) {
+            case Tok::Number:
+                out = Value(tok_.number);
+                advance();
+                return true;
+            case Tok::Text:
+                out = tok_.text->size() <= 24 ? cached_text(tok_.text->view()) : Value(std::move(tok_.text));
+                advance();
+                return true;
+            case Tok::Punct:
+                if (tok_.punct == '-') {
+                    advance();
+                    if (tok_.kind != Tok::Number) expected("a number after '-'");
+                    out = Value(-tok_.number);
+                    advance();
+                    return true;
+                }
+                if (tok_.punct == '{') return parse_constructor(out, dyn, depth + 1);
+                expected("an expression");
+            case Tok::Name: {
+                const std::string_view name = name_text();
+                if (name == "nil") {
+                    out = Value();
+                    advance();
+                    return true;
+                }
+                if (name == "true" || name == "false") {
+                    out = Value(name == "true");
+                    advance();
+                    return true;
+                }
+                if (is_reserved(name)) expected("an expression");
+                dyn = parse_prefix(depth);
+                return false;
+            }
+            case Tok::Eof: break;
+        }
+        expected("an expression");
     }
 
     Expr parse_reference(int depth) {
@@ -556,18 +654,14 @@ private:
         e.kind = ExprKind::Ref;
         e.line = tok_.line;
         e.col = tok_.col;
-        e.value = Value(name_text());
+        e.value = cached_text(name_text());
         advance();
         for (;;) {
             if (is_punct('.')) {
                 advance();
                 if (tok_.kind != Tok::Name) expected("a field name after '.'");
-                Expr step;
-                step.line = tok_.line;
-                step.col = tok_.col;
-                step.value = Value(name_text());
+                e.sub.push_back(constant(cached_text(name_text()), tok_.line, tok_.col));
                 advance();
-                e.sub.push_back(std::move(step));
             } else if (is_punct('[')) {
                 advance();
                 e.sub.push_back(parse_expression(depth + 1));
@@ -579,7 +673,7 @@ private:
         }
     }
 
-    std::string reference_name(const Expr& ref) const {
+    static std::string reference_name(const Expr& ref) {
         std::string s(ref.value.text());
         for (const Expr& step : ref.sub) {
             if (step.kind == ExprKind::Const && step.value.is_text() && is_plain_name(step.value.text()))
@@ -608,15 +702,8 @@ private:
             lex_.fail(ref.line, ref.col,
                       "call of '" + name + "' is not allowed: a module text may call only require, "
                       "init_table_safely and text.get");
-        if (tok_.kind == Tok::Text) {
-            Expr arg;
-            arg.line = tok_.line;
-            arg.col = tok_.col;
-            arg.value = Value(std::move(tok_.text));
-            advance();
-            e.sub.push_back(std::move(arg));
-        } else if (is_punct('{')) {
-            e.sub.push_back(parse_constructor(depth + 1));
+        if (tok_.kind == Tok::Text || is_punct('{')) {
+            e.sub.push_back(parse_expression(depth + 1));
         } else {
             advance();  // (
             if (!is_punct(')')) {
@@ -638,70 +725,280 @@ private:
         return e;
     }
 
-    Expr parse_constructor(int depth) {
-        if (depth > kMaxDepth) lex_.fail(tok_.line, tok_.col, "too many nested tables");
-        Expr e;
-        e.kind = ExprKind::Const;
-        e.line = tok_.line;
-        e.col = tok_.col;
-        TableRef table = Table::make();
-        advance();  // {
-        double next_position = 1;
-        bool folded = true;  // every field so far was a literal and went into the table
-        while (!is_punct('}')) {
-            Expr key;
-            key.line = tok_.line;
-            key.col = tok_.col;
-            Expr value;
-            if (is_punct('[')) {
-                advance();
-                key = parse_expression(depth + 1);
-                if (!is_punct(']')) expected("']'");
-                advance();
-                if (!is_punct('=')) expected("'='");
-                advance();
-                value = parse_expression(depth + 1);
-            } else if (tok_.kind == Tok::Name && !is_reserved(name_text()) && next_is_assign()) {
-                key.value = Value(name_text());
-                advance();
-                advance();  // =
-                value = parse_expression(depth + 1);
-            } else {
-                key.value = Value(next_position);
-                next_position += 1;
-                value = parse_expression(depth + 1);
-            }
-            if (folded && key.kind == ExprKind::Const && value.kind == ExprKind::Const) {
-                if (key.value.is_nil()) lex_.fail(key.line, key.col, "table index is nil");
-                if (key.value.is_number() && std::isnan(key.value.number())) lex_.fail(key.line, key.col, "table index is NaN");
-                table->set(key.value, std::move(value.value));
-            } else {
-                folded = false;
-                e.sub.push_back(std::move(key));
-                e.sub.push_back(std::move(value));
-            }
-            if (is_punct(',') || is_punct(';')) {
-                advance();
-                continue;
-            }
-            if (!is_punct('}')) expected("'}' to close the table opened at line " + std::to_string(e.line));
+    // Whether the name token is followed by "=" (a named field), looking at the raw text first.
+    bool name_followed_by_assign() {
+        const char* q = tok_.end;
+        while (q < end_ && (*q == ' ' || *q == '\t')) ++q;
+        if (q < end_ && *q == '=') return !(q + 1 < end_ && q[1] == '=');
+        if (q < end_ && (*q == '\n' || *q == '\r' || *q == '-' || *q == '\f' || *q == '\v')) {
+            const Lexer::State s = lex_.save();
+            Token peek;
+            lex_.next(peek);
+            lex_.restore(s);
+            return peek.kind == Tok::Punct && peek.punct == '=';
         }
-        advance();  // }
-        e.value = Value(std::move(table));
-        if (!e.sub.empty()) e.kind = ExprKind::Ctor;
-        return e;
+        return false;
     }
 
-    bool next_is_assign() {
-        const Lexer::State s = lex_.save();
-        Token peek;
-        lex_.next(peek);
-        lex_.restore(s);
-        return peek.kind == Tok::Punct && peek.punct == '=';
+    void check_key(const Value& k, std::uint32_t line, std::uint32_t col) {
+        if (k.is_nil()) lex_.fail(line, col, "table index is nil");
+        if (k.is_number() && std::isnan(k.number())) lex_.fail(line, col, "table index is NaN");
     }
+
+    // Constructors are read straight from the text for the common field forms (name = literal,
+    // positional literal, nested constructor); any other form is read token by token from the
+    // field's start, which also gives every error its message and position.
+    using State = Lexer::State;
+
+    static std::uint32_t column_of(const State& s) { return static_cast<std::uint32_t>(s.p - s.line_start) + 1; }
+
+    State state_of_token() const { return State{tok_.begin, tok_.begin - (tok_.col - 1), tok_.line}; }
+    void token_at(const State& s) {
+        lex_.restore(s);
+        lex_.next(tok_);
+    }
+
+    // Skips blanks and line breaks; false at a comment or another character that needs the lexer.
+    bool skip_blanks(State& s) const {
+        for (;;) {
+            if (s.p >= end_) return true;
+            const char c = *s.p;
+            if (cls(c) & kBlank) {
+                ++s.p;
+            } else if (c == '\n' || c == '\r') {
+                const char first = *s.p++;
+                if (s.p < end_ && (*s.p == '\n' || *s.p == '\r') && *s.p != first) ++s.p;
+                ++s.line;
+                s.line_start = s.p;
+            } else if (c == '-' || c == '\f' || c == '\v') {
+                return !(c == '-' && s.p + 1 < end_ && s.p[1] == '-') && c == '-';
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // A literal value read straight from the text. False (with `s` unchanged) for anything else.
+    bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth) {
+        if (s.p >= end_) return false;
+        const char* p = s.p;
+        const char c = *p;
+        if (cls(c) & kDigit || (c == '-' && p + 1 < end_ && (cls(p[1]) & kDigit))) {
+            const bool negative = c == '-';
+            const char* q = negative ? p + 1 : p;
+            if (*q == '0' && q + 1 < end_ && (q[1] == 'x' || q[1] == 'X')) return false;
+            std::uint64_t v = 0;
+            int n = 0;
+            while (q < end_ && (cls(*q) & kDigit) && n < 15) {
+                v = v * 10 + static_cast<unsigned>(*q - '0');
+                ++q;
+                ++n;
+            }
+            if (q < end_ && ((cls(*q) & kNameChar) || *q == '.')) return false;  // fraction, exponent, long or malformed
+            const double d = static_cast<double>(v);
+            out = Value(negative ? -d : d);
+            is_const = true;
+            s.p = q;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            const char* q = p + 1;
+            while (q < end_ && !(cls(*q) & kStringStop)) ++q;
+            if (q < end_ && *q == '\\') {  // escapes: the lexer reads the value
+                lex_.restore(s);
+                Token t;
+                lex_.next(t);
+                out = Value(std::move(t.text));
+                is_const = true;
+                s = lex_.save();
+                return true;
+            }
+            if (q >= end_ || *q != c) return false;  // line breaks, the other quote: the lexer reads it
+            const std::string_view bytes(p + 1, static_cast<std::size_t>(q - p - 1));
+            out = cached_text(bytes);
+            is_const = true;
+            s.p = q + 1;
+            return true;
+        }
+        if (c == '{') {
+            if (depth + 1 > kMaxDepth) return false;
+            State inner = s;
+            ++inner.p;
+            is_const = read_constructor(inner, out, dyn, depth + 1, s.line, column_of(s));
+            s = inner;
+            return true;
+        }
+        if (cls(c) & kNameStart) {
+            const char* q = p;
+            while (q < end_ && (cls(*q) & kNameChar)) ++q;
+            const std::string_view name(p, static_cast<std::size_t>(q - p));
+            if (name == "true" || name == "false") {
+                out = Value(name == "true");
+            } else if (name == "nil") {
+                out = Value();
+            } else {
+                return false;
+            }
+            is_const = true;
+            s.p = q;
+            return true;
+        }
+        return false;
+    }
+
+    bool parse_constructor(Value& out, Expr& dyn, int depth) {
+        if (depth > kMaxDepth) lex_.fail(tok_.line, tok_.col, "too many nested tables");
+        const std::uint32_t line = tok_.line, col = tok_.col;
+        State s = lex_.save();  // right after "{"
+        const bool result = read_constructor(s, out, dyn, depth, line, col);
+        token_at(s);
+        return result;
+    }
+
+    // One field of a constructor, read token by token (tok_ is its first token).
+    void read_field_by_tokens(std::vector<Table::Entry>& fields, std::vector<Expr>& rest, double& next_position, int depth) {
+        const std::uint32_t kline = tok_.line, kcol = tok_.col;
+        Value key, value;
+        Expr key_expr, value_expr;
+        bool key_const = true;
+        if (is_punct('[')) {
+            advance();
+            key_const = parse_expr(key, key_expr, depth + 1);
+            if (!is_punct(']')) expected("']'");
+            advance();
+            if (!is_punct('=')) expected("'='");
+            advance();
+        } else if (tok_.kind == Tok::Name && name_followed_by_assign() && !is_reserved(name_text())) {
+            key = cached_text(name_text());
+            advance();
+            advance();  // =
+        } else {
+            key = Value(next_position);
+            next_position += 1;
+        }
+        const std::uint32_t vline = tok_.line, vcol = tok_.col;
+        const bool value_const = parse_expr(value, value_expr, depth + 1);
+        if (rest.empty() && key_const && value_const) {
+            check_key(key, kline, kcol);
+            fields.push_back(Table::Entry{std::move(key), std::move(value)});
+            return;
+        }
+        rest.push_back(key_const ? constant(std::move(key), kline, kcol) : std::move(key_expr));
+        rest.push_back(value_const ? constant(std::move(value), vline, vcol) : std::move(value_expr));
+    }
+
+    // Reads the fields after "{" up to and including "}". `s` is left after the "}".
+    bool read_constructor(State& s, Value& out, Expr& dyn, int depth, std::uint32_t line, std::uint32_t col) {
+        std::vector<Table::Entry>& fields = scratch_[static_cast<std::size_t>(depth)];
+        fields.clear();
+        std::vector<Expr> rest;  // the fields from the first one that is not a literal on
+        Expr spare;              // a nested constructor that is not a literal, read by the fast path
+        double next_position = 1;
+        for (;;) {
+            if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
+                ++s.p;
+                break;
+            }
+            const State field_start = s;
+            const std::uint32_t kline = s.line, kcol = column_of(s);
+            Value key, value;
+            bool value_const = true;
+            bool fast = false;
+            if (s.p < end_ && (cls(*s.p) & kNameStart)) {
+                const char* q = s.p;
+                while (q < end_ && (cls(*q) & kNameChar)) ++q;
+                const char* r = q;
+                while (r < end_ && (cls(*r) & kBlank)) ++r;
+                const std::string_view name(s.p, static_cast<std::size_t>(q - s.p));
+                if (r < end_ && *r == '=' && !(r + 1 < end_ && r[1] == '=') && name.size() <= 24) {
+                    CacheSlot& slot = cached(name);
+                    State v = s;
+                    v.p = r + 1;
+                    if (!slot.reserved && skip_blanks(v) && fast_value(v, value, spare, value_const, depth)) {
+                        key = Value(slot.text);
+                        s = v;
+                        fast = true;
+                    }
+                }
+            } else if (fast_value(s, value, spare, value_const, depth)) {
+                key = Value(next_position);
+                next_position += 1;
+                fast = true;
+            }
+            if (fast) {
+                if (rest.empty() && value_const) {
+                    fields.push_back(Table::Entry{std::move(key), std::move(value)});
+                } else {
+                    rest.push_back(constant(std::move(key), kline, kcol));
+                    rest.push_back(value_const ? constant(std::move(value), kline, kcol) : std::move(spare));
+                    spare = Expr();
+                }
+            } else {
+                s = field_start;
+                token_at(s);
+                if (is_punct('}')) {  // reached through a comment
+                    s = state_of_token();
+                    ++s.p;
+                    break;
+                }
+                read_field_by_tokens(fields, rest, next_position, depth);
+                s = state_of_token();
+            }
+            // The separator, or the end.
+            if (skip_blanks(s) && s.p < end_) {
+                if (*s.p == ',' || *s.p == ';') {
+                    ++s.p;
+                    continue;
+                }
+                if (*s.p == '}') continue;
+            }
+            token_at(s);
+            if (is_punct(',') || is_punct(';')) {
+                advance();
+                s = state_of_token();
+                continue;
+            }
+            if (is_punct('}')) {
+                s = state_of_token();
+                continue;
+            }
+            expected("'}' to close the table opened at line " + std::to_string(line));
+        }
+        TableRef table = Table::make();
+        table->reserve(fields.size());
+        // A key met for the first time is appended without a search; a bit per key hash tells
+        // which keys may repeat.
+        std::uint64_t seen = 0;
+        for (Table::Entry& f : fields) {
+            const std::uint64_t bit = std::uint64_t{1} << (f.key.hash() & 63);
+            if ((seen & bit) == 0 && !f.value.is_nil()) {
+                seen |= bit;
+                table->append_absent(std::move(f.key), std::move(f.value));
+            } else {
+                seen |= bit;
+                table->set(f.key, std::move(f.value));
+            }
+        }
+        fields.clear();
+        if (rest.empty()) {
+            out = Value(std::move(table));
+            return true;
+        }
+        dyn.kind = ExprKind::Ctor;
+        dyn.line = line;
+        dyn.col = col;
+        dyn.value = Value(std::move(table));
+        dyn.sub = std::move(rest);
+        return false;
+    }
+
+    static constexpr std::size_t kCacheSize = 1024;
 
     Lexer lex_;
     Token tok_;
+    const char* end_;
+    std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
+    CacheSlot cache_[kCacheSize];
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -711,8 +1008,21 @@ class Runner {
 public:
     Runner(Runtime& rt, std::string_view chunk) : rt_(rt), chunk_(chunk) {}
 
-    [[noreturn]] void fail(const Expr& at, const std::string& what) const {
-        throw Error(std::string(chunk_) + ":" + std::to_string(at.line) + ":" + std::to_string(at.col) + ": " + what);
+    [[noreturn]] void fail(std::uint32_t line, std::uint32_t col, const std::string& what) const {
+        throw Error(std::string(chunk_) + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+    }
+    [[noreturn]] void fail(const Expr& at, const std::string& what) const { fail(at.line, at.col, what); }
+
+    static std::string describe(const Value& k) {
+        return "field " + (k.is_text() ? "'" + k.str() + "'" : literal_text(k));
+    }
+    [[noreturn]] void not_a_table(std::uint32_t line, std::uint32_t col, const Value& v, const std::string& described) const {
+        fail(line, col, "attempt to index a " + std::string(type_name(v.type())) + " value (" + described + ")");
+    }
+
+    void check_key(const Value& k, std::uint32_t line, std::uint32_t col) const {
+        if (k.is_nil()) fail(line, col, "table index is nil");
+        if (k.is_number() && std::isnan(k.number())) fail(line, col, "table index is NaN");
     }
 
     Value eval(Expr& e) {
@@ -723,8 +1033,7 @@ public:
                 for (std::size_t i = 0; i + 1 < e.sub.size(); i += 2) {
                     Value k = eval(e.sub[i]);
                     Value v = eval(e.sub[i + 1]);
-                    if (k.is_nil()) fail(e.sub[i], "table index is nil");
-                    if (k.is_number() && std::isnan(k.number())) fail(e.sub[i], "table index is NaN");
+                    check_key(k, e.sub[i].line, e.sub[i].col);
                     t.table()->set(k, std::move(v));
                 }
                 return t;
@@ -734,10 +1043,9 @@ public:
                 std::string described = "global '" + e.value.str() + "'";
                 for (Expr& step : e.sub) {
                     Value k = eval(step);
-                    if (!v.is_table())
-                        fail(step, "attempt to index a " + std::string(type_name(v.type())) + " value (" + described + ")");
+                    if (!v.is_table()) not_a_table(step.line, step.col, v, described);
                     v = rt_.index(v, k);
-                    described = "field " + (k.is_text() ? "'" + k.str() + "'" : literal_text(k));
+                    described = describe(k);
                 }
                 return v;
             }
@@ -755,7 +1063,7 @@ public:
                 args.reserve(e.sub.size());
                 for (Expr& a : e.sub) args.push_back(eval(a));
                 const Value text_table = rt_.global("text");
-                if (!text_table.is_table()) fail(e, "attempt to index a " + std::string(type_name(text_table.type())) + " value (global 'text')");
+                if (!text_table.is_table()) not_a_table(e.line, e.col, text_table, "global 'text'");
                 const Value fn = rt_.index(text_table, Value("get"));
                 if (!fn.is_function()) fail(e, "attempt to call a " + std::string(type_name(fn.type())) + " value (field 'get')");
                 Values r = fn.function()->call(rt_, args);
@@ -766,31 +1074,41 @@ public:
     }
 
     // The target's containers and key are reached first, then the value is computed, as stock readers do.
-    void assign(Expr& target, Expr& value) {
-        if (target.sub.empty()) {
-            rt_.set_global(target.value.text(), eval(value));
+    void run(Stmt& s) {
+        if (s.kind == StmtKind::Call) {
+            eval(*s.dynamic);
             return;
         }
-        Value container = rt_.global(target.value.text());
-        std::string described = "global '" + target.value.str() + "'";
-        for (std::size_t i = 0; i + 1 < target.sub.size(); ++i) {
-            Value k = eval(target.sub[i]);
-            if (!container.is_table())
-                fail(target.sub[i], "attempt to index a " + std::string(type_name(container.type())) + " value (" + described + ")");
-            container = rt_.index(container, k);
-            described = "field " + (k.is_text() ? "'" + k.str() + "'" : literal_text(k));
+        if (s.target) {
+            Expr& target = *s.target;
+            Value container = rt_.global(target.value.text());
+            std::string described = "global '" + target.value.str() + "'";
+            for (std::size_t i = 0; i + 1 < target.sub.size(); ++i) {
+                Value k = eval(target.sub[i]);
+                if (!container.is_table()) not_a_table(target.sub[i].line, target.sub[i].col, container, described);
+                container = rt_.index(container, k);
+                described = describe(k);
+            }
+            Expr& last = target.sub.back();
+            Value k = eval(last);
+            if (!container.is_table()) not_a_table(last.line, last.col, container, described);
+            check_key(k, last.line, last.col);
+            rt_.set_index(container, k, value_of(s));
+            return;
         }
-        Expr& last = target.sub.back();
-        Value k = eval(last);
-        if (!container.is_table())
-            fail(last, "attempt to index a " + std::string(type_name(container.type())) + " value (" + described + ")");
-        if (k.is_nil()) fail(last, "table index is nil");
-        if (k.is_number() && std::isnan(k.number())) fail(last, "table index is NaN");
-        Value v = eval(value);
-        rt_.set_index(container, k, std::move(v));
+        if (!s.has_key) {
+            rt_.set_global(s.root.text(), value_of(s));
+            return;
+        }
+        const Value container = rt_.global(s.root.text());
+        if (!container.is_table()) not_a_table(s.key_line, s.key_col, container, "global '" + s.root.str() + "'");
+        check_key(s.key, s.key_line, s.key_col);
+        rt_.set_index(container, s.key, value_of(s));
     }
 
 private:
+    Value value_of(Stmt& s) { return s.dynamic ? eval(*s.dynamic) : std::move(s.value); }
+
     Runtime& rt_;
     std::string_view chunk_;
 };
@@ -809,18 +1127,79 @@ void run_program(Runtime& rt, Program& program) {
     if (program.ran) throw Error(program.chunk + ": a read module text runs only once");
     program.ran = true;
     Runner runner(rt, program.chunk);
-    for (Stmt& s : program.statements) {
-        if (s.kind == StmtKind::Call) {
-            runner.eval(s.value);
-            continue;
-        }
-        runner.assign(s.target, s.value);
-    }
+    for (Stmt& s : program.statements) runner.run(s);
 }
 
 void run_module_text(Runtime& rt, std::string_view text, std::string_view chunk) {
     ProgramPtr p = read_module_text(text, chunk);
     run_program(rt, *p);
+}
+
+namespace {
+
+// A module file mapped into memory. The pages already read are given back as the reading goes
+// on, so a large file never stays resident beside the tables built from it.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& file) {
+        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        size_ = static_cast<std::size_t>(st.st_size);
+        if (size_ == 0) {
+            ok_ = true;
+            return;
+        }
+        void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (m == MAP_FAILED) return;
+        data_ = static_cast<const char*>(m);
+        ::madvise(m, size_, MADV_SEQUENTIAL);
+        ok_ = true;
+    }
+    ~MappedFile() {
+        if (data_) ::munmap(const_cast<char*>(data_), size_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool ok() const { return ok_; }
+    std::string_view text() const { return {data_ ? data_ : "", size_}; }
+
+    // Gives back the whole pages before `at`, keeping a margin for the token being read.
+    void release_before(const char* at) {
+        if (!data_) return;
+        constexpr std::size_t kStep = std::size_t{4} << 20, kMargin = std::size_t{1} << 20;
+        const std::size_t upto = static_cast<std::size_t>(at - data_);
+        if (upto < released_ + kStep + kMargin) return;
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t end = (upto - kMargin) / page * page;
+        if (end <= released_) return;
+        ::madvise(const_cast<char*>(data_) + released_, end - released_, MADV_DONTNEED);
+        released_ = end;
+    }
+
+private:
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t released_ = 0;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+void run_module_file(Runtime& rt, const std::filesystem::path& file, std::string_view chunk) {
+    ProgramPtr program(new Program());
+    program->chunk = std::string(chunk);
+    {
+        MappedFile mapped(file);
+        if (!mapped.ok()) throw Error(program->chunk + ": cannot read the file");
+        Parser parser(mapped.text(), program->chunk);
+        parser.parse_program(*program, [&mapped](const char* at) { mapped.release_before(at); });
+    }
+    run_program(rt, *program);
 }
 
 PathExpr read_path(Runtime& rt, std::string_view text, std::string_view chunk, std::size_t& consumed,

@@ -1,6 +1,7 @@
 // The module-text reader: table-constructor texts, read whole, then run against the registry.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ ProgramPtr read_module_text(std::string_view text, std::string_view chunk);
 void run_program(Runtime& rt, Program& program);
 // Reads and runs.
 void run_module_text(Runtime& rt, std::string_view text, std::string_view chunk);
+// Reads a module file whole (mapped, its pages given back as they are read), then runs it.
+void run_module_file(Runtime& rt, const std::filesystem::path& file, std::string_view chunk);
 
 // Pieces of the host command language, built on the same reader. `first_line` numbers the text's line in
 // error messages.

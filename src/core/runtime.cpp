@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "core/module_text.hpp"
@@ -13,18 +11,6 @@
 namespace gamelayer {
 
 namespace {
-
-bool read_file(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.seekg(0, std::ios::beg);
-    if (size > 0 && !in.read(out.data(), size)) return false;
-    return true;
-}
 
 std::vector<std::string_view> split_dots(std::string_view name) {
     std::vector<std::string_view> parts;
@@ -43,22 +29,17 @@ std::vector<std::string_view> split_dots(std::string_view name) {
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), globals_(Table::make()) {}
 
 Runtime::~Runtime() {
-    // Tables may refer to each other in cycles; empty every table reachable from the registry so
-    // that the reference counts can free them.
-    std::vector<TableRef> seen;
-    std::unordered_set<const Table*> visited;
-    std::vector<Table*> todo{globals_.get()};
-    visited.insert(globals_.get());
+    // Tables may refer to each other in cycles: empty every table reachable from the registry, so
+    // that the reference counts free them all. A table already emptied yields nothing when met again.
+    std::vector<TableRef> todo{globals_};
     while (!todo.empty()) {
-        Table* t = todo.back();
+        TableRef t = std::move(todo.back());
         todo.pop_back();
-        seen.emplace_back(t);
-        t->for_each([&](const Value& k, const Value& v) {
-            for (const Value* x : {&k, &v})
-                if (Table* sub = x->table(); sub && visited.insert(sub).second) todo.push_back(sub);
-        });
+        for (Table::Entry& e : t->take_entries()) {
+            if (Table* k = e.key.table()) todo.emplace_back(k);
+            if (Table* v = e.value.table()) todo.emplace_back(v);
+        }
     }
-    for (TableRef& t : seen) t->clear();
 }
 
 Table& Runtime::global_table(std::string_view name) {
@@ -147,14 +128,7 @@ void Runtime::run_module(std::string_view path) {
         throw Error("module \"" + std::string(path) + "\" not found: no file " + file.string() + " and no native part");
     running_.emplace_back(path);
     try {
-        if (has_file) {
-            std::string text;
-            if (!read_file(file, text)) throw Error(file.string() + ": cannot read the file");
-            ProgramPtr program = read_module_text(text, file.string());
-            text.clear();
-            text.shrink_to_fit();
-            run_program(*this, *program);
-        }
+        if (has_file) run_module_file(*this, file, file.string());
         if (native) native->run(*this);
     } catch (...) {
         running_.pop_back();

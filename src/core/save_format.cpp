@@ -14,6 +14,7 @@ void append_saved_text(std::string& out, std::string_view s) {
             case '\\': out += "\\\\"; break;
             case '"': out += "\\\""; break;
             case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;  // a bare carriage return would end the string on reading
             default: out += c;
         }
     }

@@ -1,8 +1,390 @@
 // The shared data store gdtolvik ("script/game_module_fun").
+//
+// The store is one global table holding the modules (name -> table), its own operations and the
+// listener field. Every operation finds the store by its global name at call time, so after clear_all
+// and a rerun of the module the operations work on the new store.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/save_format.hpp"
 #include "modules.hpp"
 
 namespace gamelayer::native {
 
-void game_module_fun(Runtime&) {}
+namespace {
+
+constexpr std::string_view kStore = "gdtolvik";
+constexpr std::string_view kListenerField = "event_listener_in_lua";
+constexpr std::string_view kDefaultName = "gdTable";
+
+// The dot rule: in a text, every "." becomes "_". Other values pass unchanged.
+Value undotted(const Value& v) {
+    const std::string_view s = v.text();
+    if (!v.is_text() || s.find('.') == std::string_view::npos) return v;
+    std::string out(s);
+    for (char& c : out)
+        if (c == '.') c = '_';
+    return Value(out);
+}
+
+Values pairs_by_keys(Runtime&, const Values& a);
+Values get_space_string(Runtime&, const Values& a);
+Values write_table_head_op(Runtime& rt, const Values& a);
+Values write_table_body_op(Runtime& rt, const Values& a);
+Values write_table_op(Runtime& rt, const Values& a);
+Values set_data(Runtime& rt, const Values& a);
+Values get_data(Runtime& rt, const Values& a);
+Values get_size(Runtime& rt, const Values& a);
+Values load_module(Runtime& rt, const Values& a);
+Values save_module(Runtime& rt, const Values& a);
+Values clear_module(Runtime& rt, const Values& a);
+Values clear_all(Runtime& rt, const Values& a);
+Values set_sub_data(Runtime& rt, const Values& a);
+Values get_sub_data(Runtime& rt, const Values& a);
+Values get_sub_size(Runtime& rt, const Values& a);
+Values get_sub_id_vector(Runtime& rt, const Values& a);
+Values clear_sub_data(Runtime& rt, const Values& a);
+Values clear_sub_all(Runtime& rt, const Values& a);
+Values dispatcher_event(Runtime& rt, const Values& a);
+
+struct Operation {
+    std::string_view name;
+    Values (*fn)(Runtime&, const Values&);
+};
+
+// The store's own members: a module may never be stored under one of these names.
+constexpr Operation kOperations[] = {
+    {"pairs_by_keys", pairs_by_keys},         {"get_space_string", get_space_string},
+    {"write_table_head", write_table_head_op}, {"write_table_body", write_table_body_op},
+    {"write_table", write_table_op},          {"set_data", set_data},
+    {"get_data", get_data},                   {"get_size", get_size},
+    {"load_module", load_module},             {"save_module", save_module},
+    {"clear_module", clear_module},           {"clear_all", clear_all},
+    {"set_sub_data", set_sub_data},           {"get_sub_data", get_sub_data},
+    {"get_sub_size", get_sub_size},           {"get_sub_id_vector", get_sub_id_vector},
+    {"clear_sub_data", clear_sub_data},       {"clear_sub_all", clear_sub_all},
+    {"dispatcher_event", dispatcher_event},
+};
+
+// A module name that would take the place of an operation or of the listener field.
+bool reserved_module(const Value& module) {
+    if (!module.is_text()) return false;
+    const std::string_view s = module.text();
+    if (s == kListenerField) return true;
+    for (const Operation& op : kOperations)
+        if (s == op.name) return true;
+    return false;
+}
+
+// Refuses a write through a reserved module name with one error line. True when refused.
+bool refuse_reserved(Runtime& rt, std::string_view op, const Value& module) {
+    if (!reserved_module(module)) return false;
+    rt.log_error({Value("gdtolvik." + std::string(op) + ", module name is taken by the store itself:"), module});
+    return true;
+}
+
+bool all_given(const Values& a, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (!arg(a, i).truthy()) return false;
+    return true;
+}
+
+// The store module under a name, or nothing when the store or the module is not a table.
+Value module_of(const Value& store, const Value& module) {
+    if (!store.is_table() || module.is_nil()) return Value();
+    const Value m = store.table()->get(module);
+    return m.is_table() ? m : Value();
+}
+
+// The sub-module of a store module (dot rule on the name), or nothing when it is not a table.
+Value sub_of(const Value& store, const Value& module, const Value& sub) {
+    const Value m = module_of(store, module);
+    if (!m.is_table() || sub.is_nil()) return Value();
+    const Value s = m.table()->get(undotted(sub));
+    return s.is_table() ? s : Value();
+}
+
+// The name of a written table: a text or a number as given, the default for nothing and false.
+// Any other value has no written form: the result is empty.
+std::string table_name(const Value& name) {
+    if (!name.truthy()) return std::string(kDefaultName);
+    if (name.is_text()) return name.str();
+    if (name.is_number()) return number_text(name.number());
+    return {};
+}
+
+// A name that starts a statement of a saved file must read back as the global of that name, so it
+// must be a plain name; anything else would write a file that does not load, or other statements.
+bool refuse_name(Runtime& rt, std::string_view op, const std::string& name, const Value& given) {
+    if (is_plain_name(name)) return false;
+    rt.log_error({Value("gdtolvik." + std::string(op) + ", the name cannot be written as a global name:"), given});
+    return true;
+}
+
+// Whether a table is met again inside itself (a cycle through table values).
+bool contains_itself(const Table& t, std::vector<const Table*>& open) {
+    for (const Table* o : open)
+        if (o == &t) return true;
+    open.push_back(&t);
+    bool found = false;
+    t.for_each([&](const Value&, const Value& v) {
+        if (!found && v.is_table()) found = contains_itself(*v.table(), open);
+    });
+    open.pop_back();
+    return found;
+}
+
+bool refuse_cycle(Runtime& rt, std::string_view op, const Table& t, const std::string& name) {
+    std::vector<const Table*> open;
+    if (!contains_itself(t, open)) return false;
+    rt.log_error({Value("gdtolvik." + std::string(op) + ", the table contains itself and is not written:"), Value(name)});
+    return true;
+}
+
+// An open file as the head and body writers take it: a table whose member `write` is a function,
+// called as a file handle's write method is: (file, text).
+bool write_to_file(Runtime& rt, const Value& file, const std::string& text) {
+    if (!file.is_table()) return false;
+    const Value write = file.table()->get("write");
+    if (!write.is_function()) return false;
+    rt.call_value(write, {file, Value(text)}, "write of the file");
+    return true;
+}
+
+bool is_open_file(const Value& file) { return file.is_table() && file.table()->get("write").is_function(); }
+
+int depth_of(const Value& d) {
+    if (!d.is_number() || !(d.number() > 0)) return 0;
+    return static_cast<int>(std::floor(std::fmin(d.number(), 1e6)));
+}
+
+Values walker(TableRef table) {
+    auto keys = std::make_shared<std::vector<Value>>();
+    if (table) *keys = table->sorted_keys();
+    auto next = std::make_shared<std::size_t>(0);
+    return {Value(make_function("gdtolvik.pairs_by_keys walker", [table, keys, next](Runtime&, const Values&) -> Values {
+        if (*next >= keys->size()) return {};
+        const Value& key = (*keys)[(*next)++];
+        return {key, table->get(key)};
+    }))};
+}
+
+Values pairs_by_keys(Runtime&, const Values& a) { return walker(arg(a, 0).table_ref()); }
+
+Values get_space_string(Runtime&, const Values& a) {
+    const Value& n = arg(a, 0);
+    std::size_t count = 0;
+    if (n.is_number() && n.number() >= 1) count = static_cast<std::size_t>(std::floor(n.number()));
+    return {Value(std::string(count, '\t'))};
+}
+
+Values write_table_head_op(Runtime& rt, const Values& a) {
+    const Value& file = arg(a, 1);
+    if (!is_open_file(file)) return {};
+    const std::string name = table_name(arg(a, 0));
+    if (refuse_name(rt, "write_table_head", name, arg(a, 0))) return {};
+    std::string out;
+    write_table_head(out, name);
+    write_to_file(rt, file, out);
+    return {};
+}
+
+Values write_table_body_op(Runtime& rt, const Values& a) {
+    const Value& table = arg(a, 1);
+    const Value& file = arg(a, 2);
+    if (!table.is_table() || !is_open_file(file)) return {};
+    const std::string name = table_name(arg(a, 0));
+    const int depth = depth_of(arg(a, 3));
+    // Below depth 0 the name is the written key of a field; at depth 0 it names a global.
+    if (depth == 0 && refuse_name(rt, "write_table_body", name, arg(a, 0))) return {};
+    if (name.empty()) return {};
+    if (refuse_cycle(rt, "write_table_body", *table.table(), name)) return {};
+    std::string out;
+    write_table_body(out, name, *table.table(), depth);
+    write_to_file(rt, file, out);
+    return {};
+}
+
+// Writes the head line and, when the value is a table, the body at depth 0 to the path, replacing any
+// file there. Failures are logged; nothing is written for a refused name or a table that contains itself.
+void write_table_to(Runtime& rt, const Value& name_value, const Value& table, const Value& path) {
+    const std::string name = table_name(name_value);
+    if (refuse_name(rt, "write_table", name, name_value)) return;
+    if (table.is_table() && refuse_cycle(rt, "write_table", *table.table(), name)) return;
+    // A path is opened as given; one holding a NUL byte would open a shorter path, so it cannot be opened.
+    if (!path.is_text() || path.text().find('\0') != std::string_view::npos) {
+        rt.log_error({Value("gdtolvik.write_table, cannot open the file:"), path});
+        return;
+    }
+    std::string out;
+    write_table_head(out, name);
+    if (table.is_table()) write_table_body(out, name, *table.table(), 0);
+    const std::string file_path = path.str();
+    std::FILE* f = std::fopen(file_path.c_str(), "wb");
+    if (!f) {
+        rt.log_error({Value("gdtolvik.write_table, cannot open the file:"), path});
+        return;
+    }
+    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) rt.log_error({Value("gdtolvik.write_table, cannot write the file:"), path});
+}
+
+Values write_table_op(Runtime& rt, const Values& a) {
+    write_table_to(rt, arg(a, 0), arg(a, 1), arg(a, 2));
+    return {};
+}
+
+Values set_data(Runtime& rt, const Values& a) {
+    if (!all_given(a, 3) || refuse_reserved(rt, "set_data", a[0])) return {};
+    const Value store = rt.global(kStore);
+    if (!store.is_table()) return {};
+    Value m = store.table()->get(a[0]);
+    if (!m.is_table()) {
+        m = Value(Table::make());
+        store.table()->set(a[0], m);
+    }
+    m.table()->set(undotted(a[1]), a[2]);
+    return {};
+}
+
+Values get_data(Runtime& rt, const Values& a) {
+    const Value m = module_of(rt.global(kStore), arg(a, 0));
+    if (!m.is_table() || arg(a, 1).is_nil()) return {Value()};
+    return {m.table()->get(undotted(a[1]))};
+}
+
+Values get_size(Runtime& rt, const Values& a) {
+    const Value m = module_of(rt.global(kStore), arg(a, 0));
+    return {Value(m.is_table() ? static_cast<double>(m.table()->size()) : 0.0)};
+}
+
+Values load_module(Runtime& rt, const Values& a) {
+    const Value& module = arg(a, 0);
+    if (module.is_nil() || refuse_reserved(rt, "load_module", module)) return {};
+    const Value store = rt.global(kStore);
+    const Value g = rt.globals().get(module);
+    if (store.is_table() && g.is_table()) store.table()->set(module, g);
+    return {};
+}
+
+Values save_module(Runtime& rt, const Values& a) {
+    const Value& module = arg(a, 0);
+    const Value store = rt.global(kStore);
+    const Value m = store.is_table() && !module.is_nil() ? store.table()->get(module) : Value();
+    write_table_to(rt, module, m, arg(a, 1));
+    return {};
+}
+
+Values clear_module(Runtime& rt, const Values& a) {
+    const Value& module = arg(a, 0);
+    if (module.is_nil() || refuse_reserved(rt, "clear_module", module)) return {};
+    const Value store = rt.global(kStore);
+    if (store.is_table()) store.table()->set(module, Value());
+    return {};
+}
+
+Values clear_all(Runtime& rt, const Values&) {
+    rt.set_global(kStore, Value());
+    return {};
+}
+
+Values set_sub_data(Runtime& rt, const Values& a) {
+    if (!all_given(a, 5) || refuse_reserved(rt, "set_sub_data", a[0])) return {};
+    const Value store = rt.global(kStore);
+    if (!store.is_table()) return {};
+    // Each level that is not a table is replaced by a new one: the module as set_data does it,
+    // then the sub-module and the record.
+    Value m = store.table()->get(a[0]);
+    if (!m.is_table()) {
+        m = Value(Table::make());
+        store.table()->set(a[0], m);
+    }
+    const Value sub_name = undotted(a[1]);
+    const Value id = undotted(a[2]);
+    Value sub = m.table()->get(sub_name);
+    if (!sub.is_table()) {
+        sub = Value(Table::make());
+        m.table()->set(sub_name, sub);
+    }
+    Value record = sub.table()->get(id);
+    if (!record.is_table()) {
+        record = Value(Table::make());
+        sub.table()->set(id, record);
+    }
+    record.table()->set(undotted(a[3]), a[4]);
+    return {};
+}
+
+Values get_sub_data(Runtime& rt, const Values& a) {
+    if (!all_given(a, 4)) return {Value()};
+    const Value sub = sub_of(rt.global(kStore), a[0], a[1]);
+    if (!sub.is_table()) return {Value()};
+    const Value record = sub.table()->get(undotted(a[2]));
+    if (!record.is_table()) return {Value()};
+    return {record.table()->get(undotted(a[3]))};
+}
+
+Values get_sub_size(Runtime& rt, const Values& a) {
+    const Value sub = sub_of(rt.global(kStore), arg(a, 0), arg(a, 1));
+    return {Value(sub.is_table() ? static_cast<double>(sub.table()->size()) : 0.0)};
+}
+
+Values get_sub_id_vector(Runtime& rt, const Values& a) {
+    const Value sub = sub_of(rt.global(kStore), arg(a, 0), arg(a, 1));
+    std::string out;
+    if (sub.is_table()) {
+        for (const Value& id : sub.table()->sorted_keys()) {
+            if (id.is_number())
+                append_number(out, id.number());
+            else
+                out += plain_text(id);
+            out += '|';
+        }
+    }
+    return {Value(out)};
+}
+
+Values clear_sub_data(Runtime& rt, const Values& a) {
+    if (!all_given(a, 3)) return {};
+    const Value sub = sub_of(rt.global(kStore), a[0], a[1]);
+    if (sub.is_table()) sub.table()->set(undotted(a[2]), Value());
+    return {};
+}
+
+Values clear_sub_all(Runtime& rt, const Values& a) {
+    if (!all_given(a, 2)) return {};
+    const Value m = module_of(rt.global(kStore), a[0]);
+    if (m.is_table()) m.table()->set(undotted(a[1]), Value());
+    return {};
+}
+
+Values dispatcher_event(Runtime& rt, const Values& a) {
+    const Value store = rt.global(kStore);
+    if (!store.is_table()) return {};
+    const Value listener = store.table()->get(kListenerField);
+    if (!listener.is_table()) return {};
+    const Value on_event = listener.table()->get("on_tk_event");
+    if (on_event.is_function()) on_event.function()->call(rt, {arg(a, 0)});
+    return {};
+}
+
+}  // namespace
+
+void game_module_fun(Runtime& rt) {
+    Value store = rt.global(kStore);
+    if (!store.is_table()) {
+        store = Value(Table::make());
+        rt.set_global(kStore, store);
+    }
+    Table& t = *store.table();
+    for (const Operation& op : kOperations) define_member(t, kStore, op.name, op.fn);
+    const Value listener = t.get(kListenerField);
+    if (!listener.is_table()) t.set(Value(kListenerField), Value(Table::make()));
+}
 
 }  // namespace gamelayer::native

@@ -18,36 +18,101 @@ namespace {
 
 constexpr std::size_t kInternLimit = 40;
 
-struct PoolHash {
-    using is_transparent = void;
-    std::size_t operator()(const String* s) const noexcept { return s->hash(); }
-    std::size_t operator()(std::string_view v) const noexcept { return String::hash_bytes(v); }
-};
-struct PoolEq {
-    using is_transparent = void;
-    bool operator()(const String* a, const String* b) const noexcept { return a == b; }
-    bool operator()(std::string_view a, const String* b) const noexcept { return a == b->view(); }
-    bool operator()(const String* a, std::string_view b) const noexcept { return a->view() == b; }
-};
-using Pool = std::unordered_set<String*, PoolHash, PoolEq>;
+// The pool of short texts: open addressing with linear probing over String pointers, kept at most
+// half full; removal shifts the following run back, so no tombstones are needed.
+// It is never destroyed, so texts held in static storage may outlive main safely. The layer runs on
+// one thread (the host's calling thread).
+class Pool {
+public:
+    String* find(std::string_view bytes, std::size_t hash) const {
+        if (slots_.empty()) return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            String* s = slots_[i];
+            if (!s) return nullptr;
+            if (s->hash() == hash && s->view() == bytes) return s;
+        }
+    }
+    void insert(String* s) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = s->hash() & mask;
+        while (slots_[i]) i = (i + 1) & mask;
+        slots_[i] = s;
+        ++count_;
+    }
+    void erase(String* s) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = s->hash() & mask;
+        while (slots_[i] != s) i = (i + 1) & mask;
+        // Shift back the entries of the run that follows, where their home allows it.
+        std::size_t hole = i;
+        for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+            const std::size_t home = slots_[j]->hash() & mask;
+            const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+            if (movable) {
+                slots_[hole] = slots_[j];
+                hole = j;
+            }
+        }
+        slots_[hole] = nullptr;
+        --count_;
+    }
 
-// The pool is never destroyed, so texts held in static storage may outlive main safely.
-// The layer runs on one thread (the host's calling thread).
+private:
+    void grow() {
+        std::vector<String*> old(std::max<std::size_t>(1024, slots_.size() * 2), nullptr);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (String* s : old) {
+            if (!s) continue;
+            std::size_t i = s->hash() & mask;
+            while (slots_[i]) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<String*> slots_;
+    std::size_t count_ = 0;
+};
+
 Pool& pool() {
     static Pool* p = new Pool();
     return *p;
 }
 
+inline std::uint64_t load64(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline std::uint64_t mix64(std::uint64_t a, std::uint64_t b) {
+    const __uint128_t r = static_cast<__uint128_t>(a) * b;
+    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+
 }  // namespace
 
 std::size_t String::hash_bytes(std::string_view bytes) noexcept {
-    // FNV-1a, 64 bit.
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
+    // Eight bytes at a time, each word folded in with a 128-bit multiply.
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    while (n >= 8) {
+        h = mix64(h ^ load64(p), 0xA0761D6478BD642Full);
+        p += 8;
+        n -= 8;
     }
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    if (n) {
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        h = mix64(h ^ tail, 0xE7037ED1A0B428DBull);
+    }
+    return static_cast<std::size_t>(mix64(h, 0x8EBC6AF09C88C6E3ull));
+}
+
+String* String::find_interned(std::string_view bytes, std::size_t hash) noexcept {
+    return pool().find(bytes, hash);
 }
 
 StringRef String::make(std::string_view bytes) {
@@ -55,9 +120,7 @@ StringRef String::make(std::string_view bytes) {
     const std::size_t h = hash_bytes(bytes);
     const bool intern = bytes.size() <= kInternLimit;
     if (intern) {
-        Pool& p = pool();
-        auto it = p.find(bytes);
-        if (it != p.end()) return StringRef(*it);
+        if (String* found = pool().find(bytes, h)) return StringRef(found);
     }
     void* mem = ::operator new(sizeof(String) + bytes.size());
     String* s = new (mem) String();
@@ -95,60 +158,55 @@ const char* type_name(Type t) noexcept {
 
 Value::Value(std::string_view s) : Value(String::make(s)) {}
 
-Value::Value(StringRef s) noexcept : type_(s ? Type::Text : Type::Nil) {
-    u_.s = s.get();
+Value::Value(StringRef s) noexcept {
+    set_object(kTagText, s.get());
     retain();
 }
-Value::Value(TableRef t) noexcept : type_(t ? Type::Table : Type::Nil) {
-    u_.t = t.get();
+Value::Value(TableRef t) noexcept {
+    set_object(kTagTable, t.get());
     retain();
 }
-Value::Value(FunctionRef f) noexcept : type_(f ? Type::Function : Type::Nil) {
-    u_.f = f.get();
+Value::Value(FunctionRef f) noexcept {
+    set_object(kTagFunction, f.get());
     retain();
+}
+
+std::string_view Value::text() const noexcept {
+    const String* s = string_object();
+    return s ? s->view() : std::string_view();
 }
 
 void Value::retain() const noexcept {
-    switch (type_) {
-        case Type::Text: ++u_.s->refs; break;
-        case Type::Table: ++u_.t->refs; break;
-        case Type::Function: ++u_.f->refs; break;
-        default: break;
-    }
+    if (!is_object()) return;
+    reinterpret_cast<detail::RefCounted*>(bits_ & kPayload)->refs++;
 }
 
 void Value::release() noexcept {
-    switch (type_) {
-        case Type::Text:
-            if (--u_.s->refs == 0) String::destroy(u_.s);
-            break;
-        case Type::Table:
-            if (--u_.t->refs == 0) Table::destroy(u_.t);
-            break;
-        case Type::Function:
-            if (--u_.f->refs == 0) Function::destroy(u_.f);
-            break;
-        default: break;
-    }
-    type_ = Type::Nil;
+    const std::uint64_t tag = bits_ >> 48;
+    auto* obj = reinterpret_cast<detail::RefCounted*>(bits_ & kPayload);
+    bits_ = kNil;
+    if (--obj->refs != 0) return;
+    if (tag == kTagText)
+        String::destroy(static_cast<String*>(obj));
+    else if (tag == kTagTable)
+        Table::destroy(static_cast<Table*>(obj));
+    else
+        Function::destroy(static_cast<Function*>(obj));
 }
 
 bool Value::is_integer() const noexcept {
-    return type_ == Type::Number && std::isfinite(u_.n) && std::floor(u_.n) == u_.n;
+    if (!is_number()) return false;
+    const double n = number();
+    return std::isfinite(n) && std::floor(n) == n;
 }
 
 bool Value::operator==(const Value& o) const noexcept {
-    if (type_ != o.type_) return false;
-    switch (type_) {
-        case Type::Nil: return true;
-        case Type::Boolean: return u_.b == o.u_.b;
-        case Type::Number: return u_.n == o.u_.n;
-        case Type::Text:
-            return u_.s == o.u_.s ||
-                   (!(u_.s->interned() && o.u_.s->interned()) && u_.s->hash() == o.u_.s->hash() &&
-                    u_.s->view() == o.u_.s->view());
-        case Type::Table: return u_.t == o.u_.t;
-        case Type::Function: return u_.f == o.u_.f;
+    if (bits_ == o.bits_) return !(is_number() && number() != number());  // NaN is never equal
+    if (is_number() && o.is_number()) return number() == o.number();   // 0 == -0
+    if (is_text() && o.is_text()) {
+        const String* a = string_object();
+        const String* b = o.string_object();
+        return !(a->interned() && b->interned()) && a->hash() == b->hash() && a->view() == b->view();
     }
     return false;
 }
@@ -174,13 +232,13 @@ inline std::size_t number_hash(double n) noexcept {
 }  // namespace
 
 std::size_t Value::hash() const noexcept {
-    switch (type_) {
+    switch (type()) {
         case Type::Nil: return 0;
-        case Type::Boolean: return u_.b ? 0x51 : 0x52;
-        case Type::Number: return number_hash(u_.n);
-        case Type::Text: return u_.s->hash();
-        case Type::Table: return mix(reinterpret_cast<std::uintptr_t>(u_.t));
-        case Type::Function: return mix(reinterpret_cast<std::uintptr_t>(u_.f));
+        case Type::Boolean: return boolean() ? 0x51 : 0x52;
+        case Type::Number: return number_hash(number());
+        case Type::Text: return string_object()->hash();
+        case Type::Table: return mix(bits_);
+        case Type::Function: return mix(bits_);
     }
     return 0;
 }
@@ -194,7 +252,7 @@ FunctionRef Function::make(std::string name, NativeFn fn) {
 
 namespace {
 constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-constexpr std::size_t kLinearLimit = 8;  // tables up to this many entries are searched without an index
+constexpr std::size_t kLinearLimit = 32;  // tables up to this many entries are searched without an index
 }  // namespace
 
 TableRef Table::make() { return TableRef(new Table()); }
@@ -204,23 +262,44 @@ void Table::reserve(std::size_t n) {
     if (n > kLinearLimit && index_.size() < n * 2) rebuild_index(std::bit_ceil(n * 2));
 }
 
+// Short texts are pooled, so two short texts are equal exactly when they are one object: such keys
+// are compared by identity. Long texts are compared by hash and bytes.
 std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
+    if (key.size() <= String::kPooledLimit) {
+        const String* pooled = String::find_interned(key, hash);
+        return pooled ? find_pooled(pooled) : npos;
+    }
+    const auto match = [&](const Entry& e) {
+        const String* s = e.key.string_object();
+        return s && !s->interned() && s->hash() == hash && s->view() == key && !e.value.is_nil();
+    };
     if (index_.empty()) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            if (e.key.is_text() && !e.value.is_nil() && e.key.string_object()->hash() == hash &&
-                e.key.text() == key)
-                return i;
-        }
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (match(entries_[i])) return i;
         return npos;
     }
     const std::size_t mask = index_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
+        if (match(entries_[at])) return at;
+    }
+}
+
+std::size_t Table::find_pooled(const String* key) const {
+    if (index_.empty()) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.key.string_object() == key && !e.value.is_nil()) return i;
+        }
+        return npos;
+    }
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t slot = key->hash() & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t at = index_[slot];
+        if (at == kEmpty) return npos;
         const Entry& e = entries_[at];
-        if (e.key.is_text() && !e.value.is_nil() && e.key.string_object()->hash() == hash && e.key.text() == key)
-            return at;
+        if (e.key.string_object() == key && !e.value.is_nil()) return at;
     }
 }
 
@@ -245,7 +324,11 @@ std::size_t Table::find(const Value& key) const {
     switch (key.type()) {
         case Type::Nil: return npos;
         case Type::Number: return find_number(key.number());
-        case Type::Text: return find_text(key.text(), key.string_object()->hash());
+        case Type::Text: {
+            const String* s = key.string_object();
+            if (s->interned()) return find_pooled(s);
+            return find_text(s->view(), s->hash());
+        }
         default: break;
     }
     const std::size_t h = key.hash();
@@ -290,6 +373,19 @@ void Table::rebuild_index(std::size_t capacity) {
         if (!entries_[i].value.is_nil()) index_insert(i);
 }
 
+// Keeps the index in step with the entry just appended (a reserved index exists before the
+// table grows past the size that is searched without one).
+void Table::index_appended() {
+    if (!index_.empty()) {
+        if (entries_.size() * 2 > index_.size())
+            rebuild_index(std::bit_ceil(entries_.size() * 2));
+        else
+            index_insert(entries_.size() - 1);
+    } else if (entries_.size() > kLinearLimit) {
+        rebuild_index(std::bit_ceil(std::max<std::size_t>(entries_.size() * 2, 64)));
+    }
+}
+
 void Table::compact() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -329,12 +425,24 @@ void Table::set(const Value& key_in, Value value) {
     if (entries_.size() >= 0xFFFFFFF0u) throw Error("table overflow");
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
-    if (entries_.size() > kLinearLimit) {
-        if (index_.empty() || entries_.size() * 2 > index_.size())
-            rebuild_index(std::bit_ceil(std::max<std::size_t>(entries_.size() * 2, 32)));
-        else
-            index_insert(entries_.size() - 1);
-    }
+    index_appended();
+}
+
+void Table::append_absent(Value key, Value value) {
+    if (key.is_number() && key.number() == 0) key = Value(0.0);  // -0 is 0
+    if (entries_.size() >= 0xFFFFFFF0u) throw Error("table overflow");
+    entries_.push_back(Entry{std::move(key), std::move(value)});
+    ++live_;
+    index_appended();
+}
+
+std::vector<Table::Entry> Table::take_entries() {
+    std::vector<Entry> out;
+    out.swap(entries_);
+    index_.clear();
+    live_ = 0;
+    border_ = 0;
+    return out;
 }
 
 void Table::clear() {

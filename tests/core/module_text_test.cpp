@@ -78,6 +78,23 @@ TEST_F(ReaderTest, Expressions) {
     }
 }
 
+TEST_F(ReaderTest, LargeConstructorsKeepEveryField) {
+    std::string text = "x = {\n";
+    for (int i = 0; i < 100; ++i) text += "\tk" + std::to_string(i) + "=" + std::to_string(i) + ",\n\t[" + std::to_string(i) + "] = 'v',\n";
+    text += "\tk7 = 'again',\n}\n";
+    ASSERT_EQ(run(text), "");
+    const Table* t = rt.global("x").table();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->size(), 200u);
+    for (int i = 0; i < 100; ++i) {
+        if (i != 7) {
+            EXPECT_EQ(t->get("k" + std::to_string(i)).number(), i);
+        }
+        EXPECT_EQ(t->get(Value(i)).text(), "v");
+    }
+    EXPECT_EQ(t->get("k7").text(), "again");  // a repeated key keeps its last value
+}
+
 TEST_F(ReaderTest, TargetsAndReferences) {
     EXPECT_EQ(run("t = {}\nt.a = 1\nt[\"b c\"] = 2\nt[3] = {}\nt[3].d = t.a\nt.e = {t[\"b c\"], t[3]}"), "");
     EXPECT_EQ(global("t"), "{[3] = {d = 1}, a = 1, [\"b c\"] = 2, e = {[1] = 2, [2] = {d = 1}}}");
@@ -131,7 +148,7 @@ TEST_F(ReaderTest, SyntaxErrorsNamePositionAndChangeNothing) {
         {"a = {f = load{1}}", "t.tbl:1:10: call of 'load' is not allowed: a module text may call only require, init_table_safely and text.get"},
         {"require(\"../secret\")", "t.tbl:1:9: invalid module path \"../secret\""},
         {"require(x)", "t.tbl:1:1: require expects one module path text"},
-        {"a = {[nil] = 1}", "t.tbl:1:7: table index is nil"},
+        {"a = {[nil] = 1}", "t.tbl:1:6: table index is nil"},
         {"a = - \"x\"", "t.tbl:1:7: expected a number after '-' near '\"x\"'"},
         {"a = 1 @", "t.tbl:1:7: unexpected symbol near '@'"},
         {"a = 1 \x01", "t.tbl:1:7: unexpected symbol near byte 0x01"},

@@ -111,6 +111,29 @@ TEST(Tables, WalkFollowsInsertionOrderAcrossGrowthAndRemoval) {
     for (std::size_t i = 1; i < 100; i += 2) EXPECT_EQ(t->get(Value(expected[i])).number(), static_cast<double>(i));
 }
 
+TEST(Tables, EveryKeyIsFoundAtEverySize) {
+    // Small tables are searched without an index; a reserved table has its index before it grows.
+    for (const bool reserved : {false, true}) {
+        for (const int n : {1, 8, 32, 33, 64, 65, 1000}) {
+            TableRef t = Table::make();
+            if (reserved) t->reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                if (i % 2)
+                    t->append_absent(Value("k" + std::to_string(i)), Value(i));
+                else
+                    t->set(Value("k" + std::to_string(i)), Value(i));
+                t->set(Value(i + 0.5), Value(i));
+            }
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(t->get("k" + std::to_string(i)).number(), i) << n << " " << reserved;
+                ASSERT_EQ(t->get(Value(i + 0.5)).number(), i) << n << " " << reserved;
+            }
+            EXPECT_TRUE(t->get("absent").is_nil());
+            EXPECT_EQ(t->size(), static_cast<std::size_t>(2 * n));
+        }
+    }
+}
+
 TEST(Tables, SortedKeyOrder) {
     TableRef t = Table::make();
     for (const Value& k : {Value("b"), Value(10), Value("B"), Value(1), Value("a_b"), Value(-2.5), Value("\xc3\xa9"), Value(2)})

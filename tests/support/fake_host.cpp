@@ -53,6 +53,16 @@ void install_fake_host(Runtime& rt, FakeHost& host) {
     s.send = [&host, f = printing.send](const Values& a) { host.messages.push_back(a); f(a); };
     s.index_forbidden = [&host, f = printing.index_forbidden]() { ++host.forbidden; f(); };
     s.console = [&host, f = printing.console](std::string_view line) { host.console.emplace_back(line); f(line); };
+    for (auto& [name, fn] : printing.extra) {
+        if (name == "CachePatchCleartext") {
+            s.extra.emplace_back(name, [&host, f = fn](Runtime& r, const Values& a) -> Values {
+                host.patches.emplace_back(plain_text(arg(a, 0)), plain_text(arg(a, 1)));
+                return f(r, a);
+            });
+        } else {
+            s.extra.emplace_back(name, fn);
+        }
+    }
     install(rt, s);
     provide_host_tables(rt);
 }

@@ -26,6 +26,7 @@ struct FakeHost {
     std::vector<Values> messages;                // send arguments as received
     std::vector<std::string> console;
     int forbidden = 0;
+    std::vector<std::pair<std::string, std::string>> patches;  // CachePatchCleartext(id, text), in order
     // Every call in the console host's line form, in order ("info: ...", "note 1: ...", ...).
     std::vector<std::string> lines;
 

@@ -1,0 +1,67 @@
+// Host calls by name and store operations over the started layer.
+#include <benchmark/benchmark.h>
+
+#include "null_host.hpp"
+
+using namespace gamelayer;
+
+namespace {
+
+Runtime& started() {
+    static Runtime* rt = [] {
+        RuntimeOptions o;
+        o.content_dir = GAMELAYER_CONTENT_DIR;
+        auto* r = new Runtime(o);
+        bench::install_null_host(*r);
+        r->start();
+        r->call("main_initialize");
+        return r;
+    }();
+    return *rt;
+}
+
+}  // namespace
+
+static void BM_CallByName(benchmark::State& state) {
+    Runtime& rt = started();
+    const Values args{Value(5)};
+    for (auto _ : state) benchmark::DoNotOptimize(rt.call("init_table_safely", args));
+}
+BENCHMARK(BM_CallByName);
+
+static void BM_CallDottedName(benchmark::State& state) {
+    Runtime& rt = started();
+    if (!rt.lookup("gdtolvik.get_data").is_function()) {
+        state.SkipWithError("the store is not loaded");
+        return;
+    }
+    const Values args{Value("hero"), Value("level")};
+    for (auto _ : state) benchmark::DoNotOptimize(rt.call("gdtolvik.get_data", args));
+}
+BENCHMARK(BM_CallDottedName);
+
+static void BM_StoreWriteRead(benchmark::State& state) {
+    Runtime& rt = started();
+    if (!rt.lookup("gdtolvik.set_sub_data").is_function()) {
+        state.SkipWithError("the store is not loaded");
+        return;
+    }
+    const Value set = rt.lookup("gdtolvik.set_sub_data"), get = rt.lookup("gdtolvik.get_sub_data");
+    double i = 0;
+    for (auto _ : state) {
+        set.function()->call(rt, {Value("event"), Value("msg.finish"), Value(1), Value("value_1"), Value(i)});
+        benchmark::DoNotOptimize(get.function()->call(rt, {Value("event"), Value("msg.finish"), Value(1), Value("value_1")}));
+        i += 1;
+    }
+}
+BENCHMARK(BM_StoreWriteRead);
+
+static void BM_TableGetText(benchmark::State& state) {
+    TableRef t = Table::make();
+    for (int i = 0; i < 64; ++i) t->set(Value("key" + std::to_string(i)), Value(i));
+    const Value key("key37");
+    for (auto _ : state) benchmark::DoNotOptimize(t->get(key));
+}
+BENCHMARK(BM_TableGetText);
+
+BENCHMARK_MAIN();

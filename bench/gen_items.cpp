@@ -1,0 +1,18 @@
+// Writes the synthetic item module text: gen_items FILE [ROWS] (default 100000 rows).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "item_rows.hpp"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gen_items FILE [ROWS]\n");
+        return 2;
+    }
+    const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
+    const std::string text = gamelayer::bench::item_rows_text(rows);
+    std::ofstream out(argv[1], std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return out ? 0 : 1;
+}

@@ -1,0 +1,36 @@
+// Synthetic content: a module text of item rows shaped like the shipped gdItems rows.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace gamelayer::bench {
+
+// About 340 bytes a row: 100,000 rows make a text of about 34 MB.
+inline std::string item_rows_text(int rows) {
+    static const char* const names[] = {"Ki\xe1\xbb\x83m s\xe1\xba\xaft", "\xc3\x81o gi\xc3\xa1p v\xe1\xba\xa3i",
+                                        "Nh\xe1\xba\xabn b\xe1\xba\xa1\x63", "H\xe1\xbb\x93n th\xe1\xba\xa1\x63h sinh m\xe1\xbb\x87nh"};
+    static const char* const keynames[] = {"\xe9\x93\x81\xe5\x89\x91", "\xe5\xb8\x83\xe7\x94\xb2", "\xe9\x93\xb6\xe6\x88\x92",
+                                           "\xe7\x94\x9f\xe5\x91\xbd\xe9\xad\x82\xe7\x9f\xb3"};
+    std::string out;
+    out.reserve(static_cast<std::size_t>(rows) * 350 + 64);
+    out += "gdItems = init_table_safely(gdItems)\n";
+    char buf[1024];
+    for (int i = 0; i < rows; ++i) {
+        const int id = 100000 + i;
+        const int k = i % 4;
+        const int n = std::snprintf(
+            buf, sizeof buf,
+            "gdItems[%d] = {anim = \"w_%03d\", bind_type = 1, cate = %d, class = %d, desc = \"[gT\xc4\x83ng %d.%02d%% sinh m\xe1\xbb\x87nh t\xe1\xbb\x91i \xc4\x91\x61]\\n[yC\xe1\xba\xa5p %d]\", "
+            "gender = %d, icon = \"i_%05d.png\", id = %d, keyname = \"%s%d\", level = %d, max_stack = %d, name = \"%s +%d\", "
+            "price = %d, rebornlvl = %d, req_level = %d, shopprice = %d, suite_id = %d, type = %d, weight = 1, "
+            "attr = {data = %d, type = %d}}\n",
+            id, i % 1000, 1 + k % 3, k % 4, i % 10, i % 100, 1 + i % 9, i % 3, 20000 + i % 70000, id, keynames[k], i % 10,
+            1 + i % 9, k == 3 ? 100 : 1, names[k], i % 15, 1000 + i % 9000, i % 5, 1 + i % 80, 3 + i % 50, i % 98,
+            1 + i % 5, 10 * (1 + i % 9), 1 + i % 31);
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+}  // namespace gamelayer::bench

@@ -1,0 +1,31 @@
+// A host whose services do nothing, for benchmarks.
+#pragma once
+
+#include <sys/resource.h>
+
+#include "console/console_host.hpp"
+#include "gamelayer/host.hpp"
+
+namespace gamelayer::bench {
+
+inline void install_null_host(Runtime& rt) {
+    HostServices s;
+    s.log_info = [](const Values&) {};
+    s.log_error = [](const Values&) {};
+    s.add_note = [](const Value&, const Value&) {};
+    s.dispatch = [](const Value&) {};
+    s.send = [](const Values&) {};
+    s.index_forbidden = [] {};
+    s.console = [](std::string_view) {};
+    install(rt, s);
+    provide_host_tables(rt);
+}
+
+// Peak resident memory of the process so far, in MB.
+inline double peak_memory_mb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+}  // namespace gamelayer::bench
