@@ -6,7 +6,7 @@
 
 namespace gamelayer::bench {
 
-// About 340 bytes a row: 100,000 rows make a text of about 34 MB.
+// About 345 bytes a row: 100,000 rows make a text of about 34 MB.
 inline std::string item_rows_text(int rows) {
     static const char* const names[] = {"Ki\xe1\xbb\x83m s\xe1\xba\xaft", "\xc3\x81o gi\xc3\xa1p v\xe1\xba\xa3i",
                                         "Nh\xe1\xba\xabn b\xe1\xba\xa1\x63", "H\xe1\xbb\x93n th\xe1\xba\xa1\x63h sinh m\xe1\xbb\x87nh"};
@@ -21,7 +21,7 @@ inline std::string item_rows_text(int rows) {
         const int k = i % 4;
         const int n = std::snprintf(
             buf, sizeof buf,
-            "gdItems[%d] = {anim = \"w_%03d\", bind_type = 1, cate = %d, class = %d, desc = \"[gT\xc4\x83ng %d.%02d%% sinh m\xe1\xbb\x87nh t\xe1\xbb\x91i \xc4\x91\x61]\\n[yC\xe1\xba\xa5p %d]\", "
+            "gdItems[%d] = {anim = \"w_%03d\", bind_type = 1, cate = %d, class = %d, desc = \"[gT\xc4\x83ng %d.%02d%%]\\n[yC\xe1\xba\xa5p %d]\", "
             "gender = %d, icon = \"i_%05d.png\", id = %d, keyname = \"%s%d\", level = %d, max_stack = %d, name = \"%s +%d\", "
             "price = %d, rebornlvl = %d, req_level = %d, shopprice = %d, suite_id = %d, type = %d, weight = 1, "
             "attr = {data = %d, type = %d}}\n",

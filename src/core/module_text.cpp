@@ -911,11 +911,14 @@ private:
                 while (r < end_ && (cls(*r) & kBlank)) ++r;
                 const std::string_view name(s.p, static_cast<std::size_t>(q - s.p));
                 if (r < end_ && *r == '=' && !(r + 1 < end_ && r[1] == '=') && name.size() <= 24) {
-                    CacheSlot& slot = cached(name);
+                    // Reading the value may reuse the cache slot of the name: keep the name first.
+                    const CacheSlot& slot = cached(name);
+                    StringRef name_ref = slot.text;
+                    const bool reserved = slot.reserved;
                     State v = s;
                     v.p = r + 1;
-                    if (!slot.reserved && skip_blanks(v) && fast_value(v, value, spare, value_const, depth)) {
-                        key = Value(slot.text);
+                    if (!reserved && skip_blanks(v) && fast_value(v, value, spare, value_const, depth)) {
+                        key = Value(std::move(name_ref));
                         s = v;
                         fast = true;
                     }
