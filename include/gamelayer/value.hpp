@@ -174,6 +174,7 @@ public:
     std::size_t hash() const noexcept;
     // Same kind and same bits: identity for objects, the same pattern for numbers.
     bool same_bits(const Value& o) const noexcept { return bits_ == o.bits_; }
+    std::uint64_t bits() const noexcept { return bits_; }
 
 private:
     static constexpr std::uint64_t kTagNil = 0xFFF9;  // the order follows Type

@@ -487,7 +487,7 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
-        : lex_(text, chunk, first_line), end_(text.data() + text.size()), scratch_(kMaxDepth + 8) {
+        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8) {
         lex_.next(tok_);
     }
 
@@ -545,11 +545,15 @@ private:
         if (n >= 8) {
             std::memcpy(&head, bytes.data(), 8);
             std::memcpy(&tail, bytes.data() + n - 8, 8);
+        } else if (bytes.data() >= begin_ && bytes.data() + 8 <= end_) {
+            // Inside the text: one whole load, the bytes past the name masked off.
+            std::memcpy(&head, bytes.data(), 8);
+            head &= n ? ~std::uint64_t{0} >> (64 - 8 * n) : 0;
         } else {
             std::memcpy(&head, bytes.data(), n);
         }
-        const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
-        CacheSlot& slot = cache_[(h >> 54) & (kCacheSize - 1)];
+        const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 54;
+        CacheSlot& slot = cache_[h & (kCacheSize - 1)];
         if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
             (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0))
             return slot;
@@ -973,7 +977,13 @@ private:
         // which keys may repeat.
         std::uint64_t seen = 0;
         for (Table::Entry& f : fields) {
-            const std::uint64_t bit = std::uint64_t{1} << (f.key.hash() & 63);
+            // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first);
+            // other keys take the search.
+            if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
+            const String* text_key = f.key.string_object();
+            const std::uint64_t bit = (text_key && !text_key->interned())
+                                          ? ~std::uint64_t{0}
+                                          : std::uint64_t{1} << ((f.key.bits() * 0x9E3779B97F4A7C15ull) >> 58);
             if ((seen & bit) == 0 && !f.value.is_nil()) {
                 seen |= bit;
                 table->append_absent(std::move(f.key), std::move(f.value));
@@ -999,6 +1009,7 @@ private:
 
     Lexer lex_;
     Token tok_;
+    const char* begin_;
     const char* end_;
     std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
     CacheSlot cache_[kCacheSize];

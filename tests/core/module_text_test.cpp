@@ -63,6 +63,7 @@ TEST_F(ReaderTest, Expressions) {
         {"x = {1; 2; n = 'a'; [10] = true}", "{[1] = 1, [2] = 2, [10] = true, n = \"a\"}"},
         {"x = {[\"a b\"] = 1, [-1] = 2, [1.5] = 3}", "{[-1] = 2, [1.5] = 3, [\"a b\"] = 1}"},
         {"x = {1, nil, 3}", "{[1] = 1, [3] = 3}"},
+        {"x = {[0] = 'a', [-0] = 'b', [1] = 'c', [1.0] = 'd', 'e'}", "{[0] = \"b\", [1] = \"e\"}"},
         {"x = {a = nil, b = {c = {d = {}}}}", "{b = {c = {d = {}}}}"},
         {"x = {[\"\xe4\xb8\xad\t\"] = 1}", "{[\"\xe4\xb8\xad\\t\"] = 1}"},
         {"x = init_table_safely(nil)", "{}"},
@@ -93,6 +94,29 @@ TEST_F(ReaderTest, LargeConstructorsKeepEveryField) {
         EXPECT_EQ(t->get(Value(i)).text(), "v");
     }
     EXPECT_EQ(t->get("k7").text(), "again");  // a repeated key keeps its last value
+}
+
+TEST_F(ReaderTest, ManyDistinctNamesAndTextsStayApart) {
+    // Field names and the texts after them share the reader's small cache of recent texts.
+    std::string text;
+    for (int row = 0; row < 1000; ++row) {
+        text += "r" + std::to_string(row) + " = {";
+        for (int f = 0; f < 20; ++f) {
+            const std::string n = std::to_string(row * 20 + f);
+            text += "name_" + n + " = \"value_" + n + "\", ";
+        }
+        text += "}\n";
+    }
+    ASSERT_EQ(run(text), "");
+    for (int row = 0; row < 1000; ++row) {
+        const Table* t = rt.global("r" + std::to_string(row)).table();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->size(), 20u);
+        for (int f = 0; f < 20; ++f) {
+            const std::string n = std::to_string(row * 20 + f);
+            ASSERT_EQ(t->get("name_" + n).text(), "value_" + n);
+        }
+    }
 }
 
 TEST_F(ReaderTest, TargetsAndReferences) {
