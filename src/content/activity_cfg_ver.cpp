@@ -28,7 +28,6 @@ constexpr std::string_view kHead =
     "end\n"
     "\n";
 
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool all_digits(std::string_view s) {

@@ -1,8 +1,0 @@
-// The notification bridge tknotification ("script/notification").
-#include "modules.hpp"
-
-namespace gamelayer::native {
-
-void notification(Runtime&) {}
-
-}  // namespace gamelayer::native
