@@ -221,9 +221,12 @@ TEST_F(ShippedMaps, MonsterRows) {
         EXPECT_EQ(at(m, {"id"}), key) << w;
         EXPECT_TRUE(at(m, {"anim"}).is_text()) << w;
         EXPECT_TRUE(at(names, {at(m, {"reward"})}).is_number()) << w << " loot name " << literal_text(at(m, {"reward"}));
-        if (!at(m, {"rewardid"}).is_nil())
+        if (!at(m, {"rewardid"}).is_nil()) {
             EXPECT_TRUE(at(loots, {at(m, {"rewardid"})}).is_table()) << w << " rewardid";
-        if (at(m, {"isBoss"}) == Value(1)) EXPECT_EQ(at(m, {"reward"}), at(m, {"keyname"})) << w;
+        }
+        if (at(m, {"isBoss"}) == Value(1)) {
+            EXPECT_EQ(at(m, {"reward"}), at(m, {"keyname"})) << w;
+        }
         EXPECT_EQ(items_of(at(m, {"attr"})).size(), 9u) << w;
     });
 }
