@@ -15,17 +15,6 @@ using namespace gamelayer::testing;
 
 namespace {
 
-Value at(const Value& root, std::initializer_list<Value> path) {
-    Value v = root;
-    for (const Value& k : path) {
-        if (!v.is_table()) return Value();
-        v = v.table()->get(k);
-    }
-    return v;
-}
-
-std::size_t length(const Value& v) { return v.is_table() ? v.table()->length() : 0; }
-
 template <class F>
 void each(const Value& t, F&& f) {
     if (t.is_table()) t.table()->for_each(f);

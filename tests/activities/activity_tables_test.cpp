@@ -17,17 +17,6 @@ using namespace gamelayer::testing;
 
 namespace {
 
-Value at(const Value& root, std::initializer_list<Value> path) {
-    Value v = root;
-    for (const Value& k : path) {
-        if (!v.is_table()) return Value();
-        v = v.table()->get(k);
-    }
-    return v;
-}
-
-std::size_t length(const Value& v) { return v.is_table() ? v.table()->length() : 0; }
-
 // Whole numbers of any size, for the arena experience formula.
 struct BigNat {
     std::vector<std::uint64_t> limbs{0};  // base 10^9, least significant first

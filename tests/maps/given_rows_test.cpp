@@ -16,15 +16,6 @@ using namespace gamelayer::testing;
 
 namespace {
 
-Value at(const Value& root, std::initializer_list<Value> path) {
-    Value v = root;
-    for (const Value& k : path) {
-        if (!v.is_table()) return Value();
-        v = v.table()->get(k);
-    }
-    return v;
-}
-
 std::vector<std::string> split(const std::string& s, const std::string& sep) {
     std::vector<std::string> out;
     std::size_t from = 0;

@@ -19,15 +19,6 @@ using namespace gamelayer::testing;
 
 namespace {
 
-Value at(const Value& root, std::initializer_list<Value> path) {
-    Value v = root;
-    for (const Value& k : path) {
-        if (!v.is_table()) return Value();
-        v = v.table()->get(k);
-    }
-    return v;
-}
-
 // The entries 1..n of a list.
 std::vector<Value> items_of(const Value& list) {
     std::vector<Value> out;

@@ -13,15 +13,11 @@
 
 #include "support/fake_host.hpp"
 
-namespace gamelayer {
-// Failure messages show values in their literal form.
-inline void PrintTo(const Value& v, std::ostream* os) { *os << literal_text(v); }
-}  // namespace gamelayer
-
 namespace skills_test {
 
 using gamelayer::Table;
 using gamelayer::Value;
+using gamelayer::testing::at;
 
 // The layer over the shipped content, started once.
 inline gamelayer::testing::Layer& shipped() {
@@ -34,15 +30,6 @@ inline gamelayer::testing::Layer& shipped() {
 }
 
 inline Value global(std::string_view name) { return shipped().rt->global(name); }
-
-// v[k1][k2]...; nothing as soon as a step is not a table.
-inline Value at(Value v, std::initializer_list<Value> path) {
-    for (const Value& k : path) {
-        if (!v.is_table()) return Value();
-        v = v.table()->get(k);
-    }
-    return v;
-}
 
 inline Value row(std::string_view table, const Value& key) { return at(global(table), {key}); }
 

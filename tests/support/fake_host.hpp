@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,11 @@
 #include "console/console_host.hpp"
 #include "gamelayer/host.hpp"
 #include "gamelayer/runtime.hpp"
+
+namespace gamelayer {
+// Test failure messages show values in their literal form.
+inline void PrintTo(const Value& v, std::ostream* os) { *os << literal_text(v); }
+}  // namespace gamelayer
 
 namespace gamelayer::testing {
 
@@ -63,6 +70,19 @@ struct TempContent {
     TempContent(const TempContent&) = delete;
     TempContent& operator=(const TempContent&) = delete;
 };
+
+// The value at a path of keys below `root`, or nothing where a step is missing or not a table.
+inline Value at(const Value& root, std::initializer_list<Value> path) {
+    Value v = root;
+    for (const Value& k : path) {
+        if (!v.is_table()) return Value();
+        v = v.table()->get(k);
+    }
+    return v;
+}
+
+// The length (first border) of a table, or 0 for any other value.
+inline std::size_t length(const Value& v) { return v.is_table() ? v.table()->length() : 0; }
 
 // Runs the gamelayer executable with arguments and the given standard input; returns (exit status, output).
 std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input = "");
