@@ -175,9 +175,16 @@ Values walker(TableRef table) {
 
 Values pairs_by_keys(Runtime&, const Values& a) { return walker(arg(a, 0).table_ref()); }
 
-Values get_space_string(Runtime&, const Values& a) {
+// An indent deeper than this is no indent a saved table can have: refused with one error line.
+constexpr double kMaxIndent = 1 << 20;
+
+Values get_space_string(Runtime& rt, const Values& a) {
     const Value& n = arg(a, 0);
     std::size_t count = 0;
+    if (n.is_number() && n.number() > kMaxIndent) {
+        rt.log_error({Value("get_space_string, count too large:"), n});
+        return {Value("")};
+    }
     if (n.is_number() && n.number() >= 1) count = static_cast<std::size_t>(std::floor(n.number()));
     return {Value(std::string(count, '\t'))};
 }

@@ -210,8 +210,11 @@ TEST_F(StoreTest, SpaceString) {
     const struct {
         Value n;
         const char* text;
-    } cases[] = {{Value(), ""}, {0, ""}, {1, "\t"}, {3, "\t\t\t"}, {-2, ""}, {"x", ""}};
+    } cases[] = {{Value(), ""}, {0, ""}, {1, "\t"}, {3, "\t\t\t"}, {2.7, "\t\t"}, {-2, ""}, {"x", ""},
+                 {1e308, ""}, {std::numeric_limits<double>::infinity(), ""}, {std::nan(""), ""}};
     for (const auto& c : cases) EXPECT_EQ(one("get_space_string", {c.n}), Value(c.text)) << plain_text(c.n);
+    // A count no indent can have is refused with one error line instead of a huge allocation.
+    EXPECT_EQ(layer.host.lines_with("error: get_space_string, count too large:").size(), 2u);
 }
 
 TEST_F(StoreTest, SavedModuleBytes) {
