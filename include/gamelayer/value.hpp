@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -227,7 +228,9 @@ public:
     };
 
     static TableRef make();
-    static void destroy(Table* t) noexcept { delete t; }
+    // A table with room for `capacity` entries in the same allocation as the table itself.
+    static TableRef make(std::size_t capacity);
+    static void destroy(Table* t) noexcept;
 
     // Raw access: no guard.
     Value get(const Value& key) const;
@@ -281,7 +284,45 @@ private:
     void index_appended();
     void compact();
 
-    std::vector<Entry> entries_;
+    // The entries, in insertion order: first in room allocated with the table, then on the heap.
+    class EntryArray {
+    public:
+        EntryArray() = default;
+        EntryArray(const EntryArray&) = delete;
+        EntryArray& operator=(const EntryArray&) = delete;
+        ~EntryArray();
+        void attach(Entry* room, std::size_t capacity) noexcept {
+            data_ = room;
+            capacity_ = static_cast<std::uint32_t>(capacity);
+            owned_ = false;
+        }
+        std::size_t size() const noexcept { return size_; }
+        Entry& operator[](std::size_t i) noexcept { return data_[i]; }
+        const Entry& operator[](std::size_t i) const noexcept { return data_[i]; }
+        Entry* begin() noexcept { return data_; }
+        Entry* end() noexcept { return data_ + size_; }
+        const Entry* begin() const noexcept { return data_; }
+        const Entry* end() const noexcept { return data_ + size_; }
+        void reserve(std::size_t n) {
+            if (n > capacity_) grow_to(n);
+        }
+        void push_back(Entry&& e) {
+            if (size_ == capacity_) grow_to(capacity_ < 4 ? 4 : std::size_t{capacity_} * 2);
+            new (data_ + size_) Entry(std::move(e));
+            ++size_;
+        }
+        void shrink_to(std::size_t n) noexcept;
+        std::vector<Entry> take();
+
+    private:
+        void grow_to(std::size_t n);
+        Entry* data_ = nullptr;
+        std::uint32_t size_ = 0;
+        std::uint32_t capacity_ = 0;
+        bool owned_ = true;
+    };
+
+    EntryArray entries_;
     std::vector<std::uint32_t> index_;  // open addressing into entries_; empty when small
     std::size_t live_ = 0;
     mutable std::size_t border_ = 0;  // a known border candidate: 1..border_ were present when computed

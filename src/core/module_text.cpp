@@ -971,8 +971,7 @@ private:
             }
             expected("'}' to close the table opened at line " + std::to_string(line));
         }
-        TableRef table = Table::make();
-        table->reserve(fields.size());
+        TableRef table = Table::make(fields.size());
         // A key met for the first time is appended without a search; a bit per key hash tells
         // which keys may repeat.
         std::uint64_t seen = 0;

@@ -255,7 +255,52 @@ constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 constexpr std::size_t kLinearLimit = 32;  // tables up to this many entries are searched without an index
 }  // namespace
 
-TableRef Table::make() { return TableRef(new Table()); }
+TableRef Table::make() { return make(0); }
+
+TableRef Table::make(std::size_t capacity) {
+    if (capacity > 0xFFFFFFF0u) throw Error("table overflow");
+    static_assert(sizeof(Table) % alignof(Entry) == 0);
+    void* mem = ::operator new(sizeof(Table) + capacity * sizeof(Entry));
+    Table* t = new (mem) Table();
+    if (capacity) t->entries_.attach(reinterpret_cast<Entry*>(t + 1), capacity);
+    return TableRef(t);
+}
+
+void Table::destroy(Table* t) noexcept {
+    t->~Table();
+    ::operator delete(t);
+}
+
+Table::EntryArray::~EntryArray() {
+    shrink_to(0);
+    if (owned_) ::operator delete(data_);
+}
+
+void Table::EntryArray::shrink_to(std::size_t n) noexcept {
+    for (std::size_t i = n; i < size_; ++i) data_[i].~Entry();
+    if (n < size_) size_ = static_cast<std::uint32_t>(n);
+}
+
+std::vector<Table::Entry> Table::EntryArray::take() {
+    std::vector<Entry> out;
+    out.reserve(size_);
+    for (std::size_t i = 0; i < size_; ++i) out.push_back(std::move(data_[i]));
+    shrink_to(0);
+    return out;
+}
+
+void Table::EntryArray::grow_to(std::size_t n) {
+    if (n > 0xFFFFFFF0u) throw Error("table overflow");
+    Entry* fresh = static_cast<Entry*>(::operator new(n * sizeof(Entry)));
+    for (std::size_t i = 0; i < size_; ++i) {
+        new (fresh + i) Entry(std::move(data_[i]));
+        data_[i].~Entry();
+    }
+    if (owned_) ::operator delete(data_);
+    data_ = fresh;
+    capacity_ = static_cast<std::uint32_t>(n);
+    owned_ = true;
+}
 
 void Table::reserve(std::size_t n) {
     entries_.reserve(n);
@@ -393,7 +438,7 @@ void Table::compact() {
         if (out != i) entries_[out] = std::move(entries_[i]);
         ++out;
     }
-    entries_.resize(out);
+    entries_.shrink_to(out);
     if (entries_.size() <= kLinearLimit)
         index_.clear();
     else
@@ -437,8 +482,7 @@ void Table::append_absent(Value key, Value value) {
 }
 
 std::vector<Table::Entry> Table::take_entries() {
-    std::vector<Entry> out;
-    out.swap(entries_);
+    std::vector<Entry> out = entries_.take();
     index_.clear();
     live_ = 0;
     border_ = 0;
@@ -447,8 +491,7 @@ std::vector<Table::Entry> Table::take_entries() {
 
 void Table::clear() {
     // Move the entries out first: destroying a value may run code that looks at this table.
-    std::vector<Entry> old;
-    old.swap(entries_);
+    std::vector<Entry> old = entries_.take();
     index_.clear();
     live_ = 0;
     border_ = 0;
