@@ -93,6 +93,16 @@ bool all_given(const Values& a, std::size_t n) {
     return true;
 }
 
+// The table under a key; a value there that is not a table is replaced by a new empty one.
+Table& table_under(Table& container, const Value& key) {
+    Value t = container.get(key);
+    if (!t.is_table()) {
+        t = Value(Table::make());
+        container.set(key, t);
+    }
+    return *t.table();
+}
+
 // The store module under a name, or nothing when the store or the module is not a table.
 Value module_of(const Value& store, const Value& module) {
     if (!store.is_table() || module.is_nil()) return Value();
@@ -250,12 +260,7 @@ Values set_data(Runtime& rt, const Values& a) {
     if (!all_given(a, 3) || refuse_reserved(rt, "set_data", a[0])) return {};
     const Value store = rt.global(kStore);
     if (!store.is_table()) return {};
-    Value m = store.table()->get(a[0]);
-    if (!m.is_table()) {
-        m = Value(Table::make());
-        store.table()->set(a[0], m);
-    }
-    m.table()->set(undotted(a[1]), a[2]);
+    table_under(*store.table(), a[0]).set(undotted(a[1]), a[2]);
     return {};
 }
 
@@ -306,24 +311,9 @@ Values set_sub_data(Runtime& rt, const Values& a) {
     if (!store.is_table()) return {};
     // Each level that is not a table is replaced by a new one: the module as set_data does it,
     // then the sub-module and the record.
-    Value m = store.table()->get(a[0]);
-    if (!m.is_table()) {
-        m = Value(Table::make());
-        store.table()->set(a[0], m);
-    }
-    const Value sub_name = undotted(a[1]);
-    const Value id = undotted(a[2]);
-    Value sub = m.table()->get(sub_name);
-    if (!sub.is_table()) {
-        sub = Value(Table::make());
-        m.table()->set(sub_name, sub);
-    }
-    Value record = sub.table()->get(id);
-    if (!record.is_table()) {
-        record = Value(Table::make());
-        sub.table()->set(id, record);
-    }
-    record.table()->set(undotted(a[3]), a[4]);
+    Table& module = table_under(*store.table(), a[0]);
+    Table& sub = table_under(module, undotted(a[1]));
+    table_under(sub, undotted(a[2])).set(undotted(a[3]), a[4]);
     return {};
 }
 

@@ -86,17 +86,10 @@ References item_references(Runtime& rt) {
     return refs;
 }
 
-class ActivityIntegrity : public ::testing::Test {
+class ActivityIntegrity : public ShippedSuite {
 protected:
-    static void SetUpTestSuite() {
-        layer_ = std::make_unique<Layer>();
-        layer_->start();
-    }
-    static void TearDownTestSuite() { layer_.reset(); }
-    static Runtime& rt() { return *layer_->rt; }
-    static std::unique_ptr<Layer> layer_;
+    static Runtime& rt() { return *layer->rt; }
 };
-std::unique_ptr<Layer> ActivityIntegrity::layer_;
 
 }  // namespace
 

@@ -61,17 +61,7 @@ bool is_rounded_power(std::uint64_t m, std::uint64_t base, int k) {
     return !(value < low) && value < high;
 }
 
-class ActivityTables : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        layer_ = std::make_unique<Layer>();
-        layer_->start();
-    }
-    static void TearDownTestSuite() { layer_.reset(); }
-    static Value g(std::string_view name) { return layer_->rt->global(name); }
-    static std::unique_ptr<Layer> layer_;
-};
-std::unique_ptr<Layer> ActivityTables::layer_;
+class ActivityTables : public ShippedSuite {};
 
 }  // namespace
 

@@ -89,16 +89,8 @@ const std::vector<NamedIds> kNamed = {
          span(30270, 30274) + span(40065, 40067) + span(40148, 40154)},
 };
 
-class ShippedItems : public ::testing::Test {
+class ShippedItems : public ShippedSuite {
 protected:
-    static void SetUpTestSuite() {
-        layer = new Layer();
-        layer->start();
-    }
-    static void TearDownTestSuite() {
-        delete layer;
-        layer = nullptr;
-    }
     static const Table& table(std::string_view name) {
         const Value v = layer->rt->global(name);
         EXPECT_TRUE(v.is_table()) << name;
@@ -106,9 +98,7 @@ protected:
         return v.is_table() ? *v.table() : *empty;
     }
     static Value item(double id) { return table("gdItems").get(id); }
-    static Layer* layer;
 };
-Layer* ShippedItems::layer = nullptr;
 
 bool whole(const Value& v) { return v.is_number() && v.is_integer(); }
 

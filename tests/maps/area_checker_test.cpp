@@ -12,22 +12,12 @@ using namespace gamelayer::testing;
 
 namespace {
 
-struct AreaChecker : ::testing::Test {
-    static void SetUpTestSuite() {
-        layer = new Layer();
-        layer->start();
-    }
-    static void TearDownTestSuite() {
-        delete layer;
-        layer = nullptr;
-    }
+struct AreaChecker : ShippedSuite {
     void SetUp() override { layer->host.clear(); }
     static Values call(const char* fn, const Values& args = {}) {
         return layer->call(std::string("AreaChecker.") + fn, args);
     }
-    static Layer* layer;
 };
-Layer* AreaChecker::layer = nullptr;
 
 }  // namespace
 

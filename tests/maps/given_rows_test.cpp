@@ -48,19 +48,7 @@ std::string show(const Value& v) {
     return out + "}";
 }
 
-struct GivenRows : ::testing::Test {
-    static void SetUpTestSuite() {
-        layer = new Layer();
-        layer->start();
-    }
-    static void TearDownTestSuite() {
-        delete layer;
-        layer = nullptr;
-    }
-    static Value g(const char* name) { return layer->rt->global(name); }
-    static Layer* layer;
-};
-Layer* GivenRows::layer = nullptr;
+struct GivenRows : ShippedSuite {};
 
 const char* kMapCodes =
     "1: ydc, yxsz; 2: wc; 3: tc; 4: gm; 5: gm2; 6: csdt; 7: sc; 90: kd, kd1; 91: kd2; 92: kd3; 93: kd4; 100: cd, cd1; "

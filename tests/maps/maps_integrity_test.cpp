@@ -58,19 +58,7 @@ std::vector<double> loot_cycle(const Table& loots) {
     return {};
 }
 
-struct ShippedMaps : ::testing::Test {
-    static void SetUpTestSuite() {
-        layer = new Layer();
-        layer->start();
-    }
-    static void TearDownTestSuite() {
-        delete layer;
-        layer = nullptr;
-    }
-    static Value g(const char* name) { return layer->rt->global(name); }
-    static Layer* layer;
-};
-Layer* ShippedMaps::layer = nullptr;
+struct ShippedMaps : ShippedSuite {};
 
 bool on_map(const Value& map, const Value& x, const Value& y) {
     return x.is_integer() && y.is_integer() && x.number() >= 0 && y.number() >= 0 &&

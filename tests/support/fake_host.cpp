@@ -78,6 +78,8 @@ Layer::Layer(const std::filesystem::path& content, double clock) : clock_value(c
     install_fake_host(*rt, host);
 }
 
+std::unique_ptr<Layer> ShippedSuite::layer;
+
 void Layer::start() {
     rt->start();
     rt->call("main_initialize");

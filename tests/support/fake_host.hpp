@@ -2,6 +2,8 @@
 // console line, and offers a started layer over a content folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <ostream>
@@ -59,6 +61,18 @@ struct Layer {
     void start();
     Values call(std::string_view name, const Values& args = {}) { return rt->call(name, args); }
     Value get(std::string_view dotted) const { return rt->lookup(dotted); }
+};
+
+// A suite whose tests share one layer started over the shipped content.
+class ShippedSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        layer = std::make_unique<Layer>();
+        layer->start();
+    }
+    static void TearDownTestSuite() { layer.reset(); }
+    static Value g(std::string_view name) { return layer->rt->global(name); }
+    static std::unique_ptr<Layer> layer;
 };
 
 // A temporary content folder for tests that write their own module files.
