@@ -35,6 +35,8 @@ struct RefCounted {
     mutable std::uint32_t refs = 0;
 };
 
+struct CycleCollector;
+
 // Intrusive reference for the shared heap objects (String, Table, Function).
 template <class T>
 class Ref {
@@ -49,6 +51,12 @@ public:
         return *this;
     }
     T* get() const noexcept { return p_; }
+    // Gives up the reference without releasing it (the caller takes it over).
+    T* detach() noexcept {
+        T* p = p_;
+        p_ = nullptr;
+        return p;
+    }
     T* operator->() const noexcept { return p_; }
     T& operator*() const noexcept { return *p_; }
     explicit operator bool() const noexcept { return p_ != nullptr; }
@@ -59,7 +67,11 @@ private:
         if (p_) ++p_->refs;
     }
     void release() noexcept {
-        if (p_ && --p_->refs == 0) T::destroy(p_);
+        if (!p_) return;
+        if (--p_->refs == 0)
+            T::destroy(p_);
+        else
+            T::decremented(p_);
     }
     T* p_ = nullptr;
 };
@@ -79,6 +91,7 @@ public:
     std::size_t hash() const noexcept { return hash_; }
     bool interned() const noexcept { return interned_; }
     static void destroy(String* s) noexcept;
+    static void decremented(String*) noexcept {}
     static std::size_t hash_bytes(std::string_view bytes) noexcept;
     // The pooled text with these bytes, or null. Every text of up to 40 bytes is pooled, so a short
     // text that is not in the pool is held by no value at all.
@@ -200,6 +213,7 @@ private:
     }
     void retain() const noexcept;
     void release() noexcept;
+    friend struct detail::CycleCollector;
 
     std::uint64_t bits_;
 };
@@ -211,6 +225,7 @@ public:
     const std::string& name() const noexcept { return name_; }
     Values call(Runtime& rt, const Values& args) const { return fn_(rt, args); }
     static void destroy(Function* f) noexcept { delete f; }
+    static void decremented(Function*) noexcept {}
 
 private:
     Function(std::string name, NativeFn fn) : name_(std::move(name)), fn_(std::move(fn)) {}
@@ -231,6 +246,8 @@ public:
     // A table with room for `capacity` entries in the same allocation as the table itself.
     static TableRef make(std::size_t capacity);
     static void destroy(Table* t) noexcept;
+    // A reference was dropped and others remain: the table may be part of a cycle nobody holds.
+    static void decremented(Table* t) noexcept;
 
     // Raw access: no guard.
     Value get(const Value& key) const;
@@ -327,7 +344,15 @@ private:
     std::size_t live_ = 0;
     mutable std::size_t border_ = 0;  // a known border candidate: 1..border_ were present when computed
     bool guarded_ = false;
+    std::uint8_t gc_color_ = 0;  // state of the cycle collector (black, gray, white, purple)
+    bool gc_buffered_ = false;   // in the collector's list of possible cycle roots
+    friend struct detail::CycleCollector;
 };
+
+// Frees the tables that only refer to each other in cycles that nothing else holds. Reference
+// counting frees everything else as soon as it is dropped; the runtime collects when a module has
+// run and when it is destroyed.
+void collect_cycles();
 
 // The sorted key order of the layer as a comparison.
 bool key_less(const Value& a, const Value& b) noexcept;

@@ -29,17 +29,10 @@ std::vector<std::string_view> split_dots(std::string_view name) {
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), globals_(Table::make()) {}
 
 Runtime::~Runtime() {
-    // Tables may refer to each other in cycles: empty every table reachable from the registry, so
-    // that the reference counts free them all. A table already emptied yields nothing when met again.
-    std::vector<TableRef> todo{globals_};
-    while (!todo.empty()) {
-        TableRef t = std::move(todo.back());
-        todo.pop_back();
-        for (Table::Entry& e : t->take_entries()) {
-            if (Table* k = e.key.table()) todo.emplace_back(k);
-            if (Table* v = e.value.table()) todo.emplace_back(v);
-        }
-    }
+    // Dropping the registry frees every table that only it held; tables that hold each other in
+    // cycles are freed by the collector.
+    globals_ = TableRef();
+    collect_cycles();
 }
 
 Table& Runtime::global_table(std::string_view name) {

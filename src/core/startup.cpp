@@ -66,6 +66,7 @@ Values main_initialize(Runtime& rt, const Values&) {
         info(rt, "Success to load " + std::string(name) + "<layout>");
     }
     rt.seed(static_cast<std::uint64_t>(std::floor(rt.now())));
+    collect_cycles();
     return {};
 }
 
@@ -82,6 +83,7 @@ Values reload_client_data(Runtime& rt, const Values&) {
         rt.reload("script/" + std::string(name));
         info(rt, "Success to reload " + std::string(name) + "<functions>");
     }
+    collect_cycles();  // the tables the reload replaced
     return {};
 }
 
@@ -92,6 +94,7 @@ Values reload_script_data(Runtime& rt, const Values& args) {
     if (!Runtime::valid_module_path(path.text()))
         throw Error("reload_script_data: invalid module path \"" + path.str() + "\"");
     rt.reload(path.text());
+    collect_cycles();
     return {};
 }
 

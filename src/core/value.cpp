@@ -158,18 +158,10 @@ const char* type_name(Type t) noexcept {
 
 Value::Value(std::string_view s) : Value(String::make(s)) {}
 
-Value::Value(StringRef s) noexcept {
-    set_object(kTagText, s.get());
-    retain();
-}
-Value::Value(TableRef t) noexcept {
-    set_object(kTagTable, t.get());
-    retain();
-}
-Value::Value(FunctionRef f) noexcept {
-    set_object(kTagFunction, f.get());
-    retain();
-}
+// The reference handed in is taken over, not counted again.
+Value::Value(StringRef s) noexcept { set_object(kTagText, s.detach()); }
+Value::Value(TableRef t) noexcept { set_object(kTagTable, t.detach()); }
+Value::Value(FunctionRef f) noexcept { set_object(kTagFunction, f.detach()); }
 
 std::string_view Value::text() const noexcept {
     const String* s = string_object();
@@ -185,7 +177,10 @@ void Value::release() noexcept {
     const std::uint64_t tag = bits_ >> 48;
     auto* obj = reinterpret_cast<detail::RefCounted*>(bits_ & kPayload);
     bits_ = kNil;
-    if (--obj->refs != 0) return;
+    if (--obj->refs != 0) {
+        if (tag == kTagTable) Table::decremented(static_cast<Table*>(obj));
+        return;
+    }
     if (tag == kTagText)
         String::destroy(static_cast<String*>(obj));
     else if (tag == kTagTable)
@@ -266,9 +261,163 @@ TableRef Table::make(std::size_t capacity) {
     return TableRef(t);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Cycle collection (synchronous trial deletion): a table whose count drops but stays above zero is
+// kept in a list of possible roots. Collecting subtracts the references that tables in the graph
+// below the roots hold on each other; what is left at zero is held only by such tables, and is
+// freed unless a table held from outside reaches it. Functions are not looked into: a table that a
+// function holds counts as held from outside.
+
+// kFreed: dropped while listed; its entries are released and its memory waits for the collector.
+enum : std::uint8_t { kBlack = 0, kGray = 1, kWhite = 2, kPurple = 3, kFreed = 4 };
+
+namespace detail {
+
+struct CycleCollector {
+    static std::vector<Table*>& roots() {
+        static auto* r = new std::vector<Table*>();  // never destroyed, like the text pool
+        return *r;
+    }
+
+    template <class F>
+    static void children(Table* t, F&& f) {
+        for (Table::Entry& e : t->entries_) {
+            if (Table* k = e.key.table()) f(k);
+            if (Table* v = e.value.table()) f(v);
+        }
+    }
+
+    static void free_memory(Table* t) noexcept {
+        t->~Table();
+        ::operator delete(t);
+    }
+
+    static void mark_gray(Table* root, std::vector<Table*>& stack) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            Table* t = stack.back();
+            stack.pop_back();
+            if (t->gc_color_ == kGray) continue;
+            t->gc_color_ = kGray;
+            children(t, [&](Table* c) {
+                --c->refs;
+                stack.push_back(c);
+            });
+        }
+    }
+
+    static void scan_black(Table* root, std::vector<Table*>& stack) {
+        root->gc_color_ = kBlack;
+        stack.push_back(root);
+        while (!stack.empty()) {
+            Table* t = stack.back();
+            stack.pop_back();
+            children(t, [&](Table* c) {
+                ++c->refs;
+                if (c->gc_color_ != kBlack) {
+                    c->gc_color_ = kBlack;
+                    stack.push_back(c);
+                }
+            });
+        }
+    }
+
+    static void scan(Table* root, std::vector<Table*>& stack, std::vector<Table*>& black) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            Table* t = stack.back();
+            stack.pop_back();
+            if (t->gc_color_ != kGray) continue;
+            if (t->refs > 0) {
+                scan_black(t, black);  // uses `black` as its own stack and leaves it empty
+                continue;
+            }
+            t->gc_color_ = kWhite;
+            children(t, [&](Table* c) { stack.push_back(c); });
+        }
+    }
+
+    static void collect_white(Table* root, std::vector<Table*>& stack, std::vector<Table*>& garbage) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            Table* t = stack.back();
+            stack.pop_back();
+            if (t->gc_color_ != kWhite || t->gc_buffered_) continue;
+            t->gc_color_ = kBlack;
+            children(t, [&](Table* c) { stack.push_back(c); });
+            garbage.push_back(t);
+        }
+    }
+
+    // Frees a table found garbage: the tables it holds are garbage too and are not counted down
+    // (their counts no longer hold these references); texts and functions are released as usual.
+    static void free_garbage(Table* t) noexcept {
+        for (Table::Entry& e : t->entries_) {
+            if (e.key.is_table()) e.key.bits_ = Value().bits_;
+            if (e.value.is_table()) e.value.bits_ = Value().bits_;
+        }
+        free_memory(t);
+    }
+
+    static void collect() {
+        std::vector<Table*>& list = roots();
+        if (list.empty()) return;
+        std::vector<Table*> candidates;
+        candidates.swap(list);
+        std::vector<Table*> stack, black, garbage;
+        // Mark: the roots still purple are looked at; the others leave the list.
+        std::size_t kept = 0;
+        for (Table* t : candidates) {
+            if (t->gc_color_ == kFreed) {
+                free_memory(t);
+            } else if (t->gc_color_ == kPurple) {
+                candidates[kept++] = t;
+                mark_gray(t, stack);
+            } else {
+                t->gc_buffered_ = false;  // reached from an earlier root, or taken up again since
+            }
+        }
+        candidates.resize(kept);
+        for (Table* t : candidates) scan(t, stack, black);
+        for (Table* t : candidates) {
+            t->gc_buffered_ = false;
+            collect_white(t, stack, garbage);
+        }
+        for (Table* t : garbage) free_garbage(t);
+    }
+};
+
+}  // namespace detail
+
+void collect_cycles() {
+    // Freeing garbage may drop further tables onto the list (through texts and functions): repeat
+    // until nothing new is listed.
+    while (!detail::CycleCollector::roots().empty()) detail::CycleCollector::collect();
+}
+
+void Table::decremented(Table* t) noexcept {
+    if (t->gc_color_ == kPurple || t->gc_color_ == kFreed) return;
+    t->gc_color_ = kPurple;
+    if (!t->gc_buffered_) {
+        t->gc_buffered_ = true;
+        try {
+            detail::CycleCollector::roots().push_back(t);
+        } catch (...) {
+            t->gc_buffered_ = false;  // out of memory: the table is simply not a candidate
+        }
+    }
+}
+
 void Table::destroy(Table* t) noexcept {
-    t->~Table();
-    ::operator delete(t);
+    if (!t->gc_buffered_) {
+        detail::CycleCollector::free_memory(t);
+        return;
+    }
+    // Still in the list of possible roots: release what it holds now, free the memory when the
+    // collector next walks the list.
+    t->gc_color_ = kFreed;
+    t->entries_.shrink_to(0);
+    t->live_ = 0;
 }
 
 Table::EntryArray::~EntryArray() {

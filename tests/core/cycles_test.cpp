@@ -1,0 +1,118 @@
+// Tables that refer to each other in cycles nobody holds are freed by the collector; everything
+// held from outside stays as it was.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/module_text.hpp"
+#include "support/fake_host.hpp"
+
+using namespace gamelayer;
+using namespace gamelayer::testing;
+
+namespace {
+
+// A function whose life can be watched: the token expires when the function is freed.
+Value watched(std::weak_ptr<int>& token) {
+    auto alive = std::make_shared<int>(0);
+    token = alive;
+    return Value(make_function("watched", [alive](Runtime&, const Values&) -> Values { return {}; }));
+}
+
+}  // namespace
+
+TEST(Cycles, UnheldCyclesAreFreed) {
+    std::weak_ptr<int> self_token, pair_token, key_token;
+    {
+        TableRef t = Table::make();
+        t->set(Value("self"), Value(t));
+        t->set(Value("f"), watched(self_token));
+    }
+    {
+        TableRef a = Table::make(), b = Table::make();
+        a->set(Value("b"), Value(b));
+        b->set(Value("a"), Value(a));
+        b->set(Value("f"), watched(pair_token));
+    }
+    {
+        TableRef t = Table::make();
+        t->set(Value(t), Value(true));  // through a key
+        t->set(Value("f"), watched(key_token));
+    }
+    EXPECT_FALSE(self_token.expired());
+    collect_cycles();
+    EXPECT_TRUE(self_token.expired());
+    EXPECT_TRUE(pair_token.expired());
+    EXPECT_TRUE(key_token.expired());
+}
+
+TEST(Cycles, HeldTablesSurviveWithTheirContents) {
+    std::weak_ptr<int> token, inner_token;
+    Value held;
+    {
+        TableRef a = Table::make(), b = Table::make(), inner = Table::make();
+        a->set(Value("b"), Value(b));
+        b->set(Value("a"), Value(a));
+        b->set(Value("f"), watched(token));
+        inner->set(Value("f"), watched(inner_token));
+        a->set(Value("inner"), Value(inner));
+        held = Value(b);
+    }
+    collect_cycles();
+    ASSERT_FALSE(token.expired());
+    ASSERT_TRUE(held.table()->get("a").is_table());
+    EXPECT_EQ(held.table()->get("a").table()->get("b").table(), held.table());
+    EXPECT_FALSE(inner_token.expired());
+    // Collecting again changes nothing; dropping the last outside reference frees all of it.
+    collect_cycles();
+    EXPECT_FALSE(token.expired());
+    held = Value();
+    collect_cycles();
+    EXPECT_TRUE(token.expired());
+    EXPECT_TRUE(inner_token.expired());
+}
+
+TEST(Cycles, AGarbageCycleLeavesTheTablesItPointsToIntact) {
+    std::weak_ptr<int> live_token;
+    Value live(Table::make());
+    live.table()->set(Value("f"), watched(live_token));
+    {
+        TableRef a = Table::make(), b = Table::make();
+        a->set(Value("b"), Value(b));
+        b->set(Value("a"), Value(a));
+        a->set(Value("live"), live);
+        b->set(Value("live too"), live);
+    }
+    collect_cycles();
+    EXPECT_FALSE(live_token.expired());
+    EXPECT_EQ(live.table()->size(), 1u);
+    live = Value();  // its count is right again: the last reference frees it
+    EXPECT_TRUE(live_token.expired());
+}
+
+TEST(Cycles, LongChainsNeedNoDeepRecursion) {
+    std::weak_ptr<int> token;
+    {
+        TableRef first = Table::make();
+        TableRef at = first;
+        for (int i = 0; i < 200000; ++i) {
+            TableRef next = Table::make();
+            at->set(Value("next"), Value(next));
+            at = next;
+        }
+        at->set(Value("next"), Value(first));
+        at->set(Value("f"), watched(token));
+    }
+    collect_cycles();
+    EXPECT_TRUE(token.expired());
+}
+
+TEST(Cycles, AModuleTextThatDropsItsOwnCycle) {
+    // The table E holds itself and then loses its global: nothing holds it any more. Under the
+    // sanitizer build, a cycle left unfreed here is reported as a leak when the program ends.
+    Layer layer(TempContent().dir);
+    layer.rt->start();
+    run_module_text(*layer.rt, "E = init_table_safely()\nE.e = init_table_safely(E)\nE.list = {E, {E}}\nE = 0\n", "t.tbl");
+    collect_cycles();
+    EXPECT_EQ(layer.get("E").number(), 0);
+}
