@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target gamelayer
+log=$(mktemp)
+if ! { cmake --preset release && cmake --build --preset release --target gamelayer; } >"$log" 2>&1; then
+  cat "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+rm -f "$log"
 exec build/release/gamelayer --content content run "$@"
