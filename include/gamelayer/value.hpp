@@ -268,8 +268,6 @@ public:
     std::size_t size() const noexcept { return live_; }
     bool empty() const noexcept { return live_ == 0; }
     void clear();
-    // Empties the table and hands its entries (removed ones included, with nothing as value) to the caller.
-    std::vector<Entry> take_entries();
 
     // Walk in insertion order. The callback gets (key, value); the table may not change during the walk.
     template <class F>

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <unordered_set>
 
 #include "core/module_text.hpp"
 

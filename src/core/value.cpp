@@ -630,14 +630,6 @@ void Table::append_absent(Value key, Value value) {
     index_appended();
 }
 
-std::vector<Table::Entry> Table::take_entries() {
-    std::vector<Entry> out = entries_.take();
-    index_.clear();
-    live_ = 0;
-    border_ = 0;
-    return out;
-}
-
 void Table::clear() {
     // Move the entries out first: destroying a value may run code that looks at this table.
     std::vector<Entry> old = entries_.take();
