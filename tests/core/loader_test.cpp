@@ -250,6 +250,29 @@ TEST(StartUp, AnErrorEndsStartUpAndKeepsEarlierModules) {
     EXPECT_TRUE(layer.get("gdMonsters").is_nil());  // a syntax error changes nothing: not even the guard ran
 }
 
+TEST(StartUp, LayoutsTakeTheTextsOfBeforeTheReload) {
+    // Layouts are rebuilt before the text table on a reload, so they show the earlier texts until
+    // the next reload, while lookups at call time show the new ones.
+    TempContent copy;
+    std::filesystem::copy(shipped_content(), copy.dir, std::filesystem::copy_options::recursive);
+    const auto texts = [&copy](const char* title) {
+        copy.write("data/text", std::string("text = init_table_safely(text)\ntext_info = {layout_chat_title = \"") + title +
+                                    "\", notification_1 = \"x\"}\n");
+    };
+    texts("old");
+    copy.write("layout/layout_chat", "require \"data/text\"\nlayout_chat = {str = {title = text.get(\"layout_chat_title\")}}\n");
+    Layer layer(copy.dir);
+    layer.start();
+    const auto title = [&layer] { return layer.get("layout_chat.str.title").str(); };
+    EXPECT_EQ(title(), "old");
+    texts("new");
+    layer.call("reload_client_data");
+    EXPECT_EQ(title(), "old");
+    EXPECT_EQ(plain_text(layer.call("text.get", {Value("layout_chat_title")})[0]), "new");
+    layer.call("reload_client_data");
+    EXPECT_EQ(title(), "new");
+}
+
 TEST(HostBoundary, MissingServiceIsAClearError) {
     Runtime rt;
     install(rt, HostServices{});
