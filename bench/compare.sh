@@ -10,7 +10,7 @@ if [ ! -x "$build/bench/read_module" ] || [ ! -x "$build/bench/gen_items" ]; the
   cmake --build --preset release --target read_module gen_items >/dev/null
   build=build/release
 fi
-command -v lua5.4 >/dev/null || { echo "compare.sh: lua5.4 is not installed (apt-get install lua5.4)" >&2; exit 1; }
+scripts/install-deps.sh --compare
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/gen_items" "$work/items.tbl" 100000

@@ -2,9 +2,10 @@
 # Installs the Debian packages the build, the tests and the tools need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3)
-if [ "${1:-}" = "--all" ]; then
-  packages+=(clang libclang-rt-14-dev lua5.4)  # fuzzing and bench/compare.sh
-fi
+case "${1:-}" in
+  --all) packages+=(clang libclang-rt-14-dev) ;;  # the fuzz targets
+  --compare) packages+=(lua5.4) ;;                # bench/compare.sh
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
