@@ -6,10 +6,7 @@
 // its fields for the run.
 #include "core/module_text.hpp"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/mapped_file.hpp"
 
 #include <array>
 #include <charconv>
@@ -1147,61 +1144,6 @@ void run_module_text(Runtime& rt, std::string_view text, std::string_view chunk)
     ProgramPtr p = read_module_text(text, chunk);
     run_program(rt, *p);
 }
-
-namespace {
-
-// A module file mapped into memory. The pages already read are given back as the reading goes
-// on, so a large file never stays resident beside the tables built from it.
-class MappedFile {
-public:
-    explicit MappedFile(const std::filesystem::path& file) {
-        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) return;
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-        size_ = static_cast<std::size_t>(st.st_size);
-        if (size_ == 0) {
-            ok_ = true;
-            return;
-        }
-        void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (m == MAP_FAILED) return;
-        data_ = static_cast<const char*>(m);
-        ::madvise(m, size_, MADV_SEQUENTIAL);
-        ok_ = true;
-    }
-    ~MappedFile() {
-        if (data_) ::munmap(const_cast<char*>(data_), size_);
-        if (fd_ >= 0) ::close(fd_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool ok() const { return ok_; }
-    std::string_view text() const { return {data_ ? data_ : "", size_}; }
-
-    // Gives back the whole pages before `at`, keeping a margin for the token being read.
-    void release_before(const char* at) {
-        if (!data_) return;
-        constexpr std::size_t kStep = std::size_t{4} << 20, kMargin = std::size_t{1} << 20;
-        const std::size_t upto = static_cast<std::size_t>(at - data_);
-        if (upto < released_ + kStep + kMargin) return;
-        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        const std::size_t end = (upto - kMargin) / page * page;
-        if (end <= released_) return;
-        ::madvise(const_cast<char*>(data_) + released_, end - released_, MADV_DONTNEED);
-        released_ = end;
-    }
-
-private:
-    int fd_ = -1;
-    const char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t released_ = 0;
-    bool ok_ = false;
-};
-
-}  // namespace
 
 void run_module_file(Runtime& rt, const std::filesystem::path& file, std::string_view chunk) {
     ProgramPtr program(new Program());
