@@ -3,7 +3,7 @@
 // Each screen has a global table "layout_" + screen name, mapping a kind name to a kind table, which
 // maps an element key to a single value (int, float, str) or to a record of named fields. Every getter
 // takes (screen, key) and returns the kind's fields in a fixed order, each field falling back to its
-// own default when the walk to it finds nothing (or false). All sixteen getters come from the table
+// own default when the walk to it finds nothing. All sixteen getters come from the table
 // below; each field is read by its own walk from the screen's global name, so a reloaded screen table
 // is seen by the very next call.
 #include <string>
@@ -86,13 +86,12 @@ std::vector<Getter> getter_table() {
     };
 }
 
-// One step of a walk: the value under `key` when `at` is a table, nothing otherwise. False counts as
-// nothing, so the walk stops there too.
+// One step of a walk: the value under `key` when `at` is a table, nothing otherwise. A stored false
+// is a value like any other: it is returned as it is, and a walk through it finds nothing further.
 Value step(const Value& at, const Value& key) {
     const Table* t = at.table();
     if (!t || key.is_nil()) return Value();
-    Value v = t->get(key);
-    return v.truthy() ? v : Value();
+    return t->get(key);
 }
 
 // The screen's global name, or an empty text when the screen argument cannot name one.

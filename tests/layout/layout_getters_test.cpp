@@ -37,7 +37,7 @@ layout_fixture = {
 	comboBox = { c = { norm = "n.png", flag = "mark.png", font = "f", ax = 1, y = 7 } },
 }
 layout_bare = {}
-layout_odd = { point = "not a table", color = { c = "not a record" } }
+layout_odd = { point = "not a table", color = { c = "not a record" }, size = false, sprite = { off = false } }
 layout = { int = { n = 5 } }
 )";
 
@@ -69,7 +69,7 @@ const std::vector<GetterCase>& getter_cases() {
         {"get_layout_string", "s", {""}, {"Xin chào"}},
         {"get_layout_point", "p", {0, 0}, {0, -12}},
         {"get_layout_size", "s", {0, 0}, {0, 0}},
-        {"get_layout_color", "c", {255, 255, 255}, {255, 0, 255}},
+        {"get_layout_color", "c", {255, 255, 255}, {255, 0, false}},
         {"get_layout_rect", "r", {0, 0, 0, 0}, {3, 0, 0, 9}},
         {"get_layout_sprite", "s", {"", 0, 0, 0.5, 0.5, 0, 0}, {"bg_05.png", 0, 0, 0.5, 0.5, 40, 0}},
         {"get_layout_menu_item_img", "m",
@@ -116,10 +116,14 @@ TEST_F(LayoutFixture, EveryGetterGivesItsFieldsInOrderWithTheirDefaults) {
     EXPECT_TRUE(layer->host.console.empty());
 }
 
-TEST_F(LayoutFixture, SingleValuesComeBackAsStoredAndFalseTakesTheDefault) {
+// A stored false is present: it comes back as false, not as the default. A false kind or element
+// cannot be walked through, so its fields take their defaults.
+TEST_F(LayoutFixture, SingleValuesComeBackAsStoredFalseIncluded) {
     EXPECT_EQ(get("get_layout_int", {"fixture", "t"}), literals({"seven"}));
-    EXPECT_EQ(get("get_layout_int", {"fixture", "f"}), literals({0}));
+    EXPECT_EQ(get("get_layout_int", {"fixture", "f"}), literals({false}));
     EXPECT_EQ(get("get_layout_string", {"fixture", "z"}), literals({0}));
+    EXPECT_EQ(get("get_layout_sprite", {"odd", "off"}), literals({"", 0, 0, 0.5, 0.5, 0, 0}));
+    EXPECT_EQ(get("get_layout_size", {"odd", "s"}), literals({0, 0}));
 }
 
 // Arguments and tables that cannot lead to a field give the defaults and report nothing.
