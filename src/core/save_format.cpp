@@ -21,6 +21,17 @@ void append_saved_text(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// A number as module text that reads back as the same number; infinities are written as numbers too
+// large to hold, since the number form's "inf" would read as a global name.
+std::string saved_number(double n) {
+    if (n > 1.7976931348623157e308) return "1e9999";
+    if (n < -1.7976931348623157e308) return "-1e9999";
+    return exact_number_text(n);
+}
+
+// Tables and functions have no module-text form as keys: an entry under such a key is left out.
+bool writable_key(const Value& key) { return !key.is_table() && !key.is_function(); }
+
 void write_body(std::string& out, std::string_view name, const Table& table, int depth, std::vector<const Table*>& open) {
     open.push_back(&table);
     const std::string indent(static_cast<std::size_t>(depth), '\t');
@@ -29,8 +40,8 @@ void write_body(std::string& out, std::string_view name, const Table& table, int
     out += " = {\n";
     for (const Value& key : table.sorted_keys()) {
         const Value value = table.get(key);
-        // Functions and NaN have no module-text form; infinities are written as numbers too large to hold.
-        if (value.is_function() || (value.is_number() && value.number() != value.number())) continue;
+        // Functions and NaN have no module-text form.
+        if (!writable_key(key) || value.is_function() || (value.is_number() && value.number() != value.number())) continue;
         const std::string written = saved_key(key);
         if (const Table* sub = value.table()) {
             bool inside = false;
@@ -44,10 +55,8 @@ void write_body(std::string& out, std::string_view name, const Table& table, int
         out += " = ";
         if (value.is_text())
             append_saved_text(out, value.text());
-        else if (value.is_number() && (value.number() > 1.7976931348623157e308 || value.number() < -1.7976931348623157e308))
-            out += value.number() > 0 ? "1e9999" : "-1e9999";
         else if (value.is_number())
-            out += exact_number_text(value.number());
+            out += saved_number(value.number());
         else
             out += plain_text(value);
         out += ",\n";
@@ -60,7 +69,7 @@ void write_body(std::string& out, std::string_view name, const Table& table, int
 }  // namespace
 
 std::string saved_key(const Value& key) {
-    if (key.is_number()) return "[" + exact_number_text(key.number()) + "]";
+    if (key.is_number()) return "[" + saved_number(key.number()) + "]";
     if (key.is_text()) {
         std::string s = key.str();
         for (char& c : s)

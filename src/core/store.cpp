@@ -354,7 +354,7 @@ Values clear_sub_data(Runtime& rt, const Values& a) {
 }
 
 Values clear_sub_all(Runtime& rt, const Values& a) {
-    if (!all_given(a, 2)) return {};
+    if (!all_given(a, 2) || refuse_reserved(rt, "clear_sub_all", a[0])) return {};
     const Value m = module_of(rt.global(kStore), a[0]);
     if (m.is_table()) m.table()->set(undotted(a[1]), Value());
     return {};

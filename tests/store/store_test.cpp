@@ -338,6 +338,45 @@ TEST_F(StoreTest, FunctionValuesAreLeftOut) {
     EXPECT_EQ(read_file(path("f.tbl")), "gdTable = init_table_safely(gdTable)\ngdTable = {\n\tk = 1,\n}\n");
 }
 
+// Keys of every kind the store can hold: those with a module-text form read back, tables and functions
+// as keys are left out, and the rest of the module still loads.
+TEST_F(StoreTest, KeysOfEveryKindSaveToAFileThatLoads) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Value keyed_by_fn = layer.rt->lookup("gdtolvik.get_data");
+    op("set_data", {"kinds", inf, "big"});
+    op("set_data", {"kinds", -inf, "small"});
+    op("set_data", {"kinds", true, "yes"});
+    op("set_data", {"kinds", Value(Table::make()), "by table"});
+    op("set_data", {"kinds", keyed_by_fn, "by function"});
+    op("set_data", {"kinds", "k", 1});
+    op("set_sub_data", {"kinds", "s", inf, "v", 2});
+    op("save_module", {"kinds", path("kinds.tbl")});
+    EXPECT_EQ(read_file(path("kinds.tbl")),
+              "kinds = init_table_safely(kinds)\n"
+              "kinds = {\n"
+              "\t[-1e9999] = \"small\",\n"
+              "\t[1e9999] = \"big\",\n"
+              "\tk = 1,\n"
+              "\ts = {\n"
+              "\t\t[1e9999] = {\n"
+              "\t\t\tv = 2,\n"
+              "\t\t},\n"
+              "\t},\n"
+              "\t[true] = \"yes\",\n"
+              "}\n");
+    run_module_text(*layer.rt, read_file(path("kinds.tbl")), "kinds.tbl");
+    const Value back = layer.rt->global("kinds");
+    ASSERT_TRUE(back.is_table());
+    EXPECT_EQ(back.table()->get(Value(inf)), Value("big"));
+    EXPECT_EQ(back.table()->get(Value(-inf)), Value("small"));
+    EXPECT_EQ(back.table()->get(Value(true)), Value("yes"));
+    EXPECT_EQ(back.table()->get("k"), Value(1));
+    EXPECT_EQ(back.table()->size(), 5u);
+    op("clear_module", {"kinds"});
+    op("load_module", {"kinds"});
+    EXPECT_EQ(one("get_sub_data", {"kinds", "s", inf, "v"}), Value(2));
+}
+
 TEST_F(StoreTest, HeadAndBodyWriteToAnOpenFile) {
     std::string written;
     TableRef file = Table::make();
@@ -372,6 +411,7 @@ TEST_F(StoreTest, ModuleNamesOfTheStoreItselfAreRefused) {
         } writes[] = {{"set_data", {name, "k", 1}},
                       {"set_sub_data", {name, "s", 1, "k", 1}},
                       {"clear_module", {name}},
+                      {"clear_sub_all", {name, "on_tk_event"}},
                       {"load_module", {name}}};
         layer.rt->set_global(name, Value(Table::make()));  // a global table load_module would adopt
         for (const auto& w : writes) {
@@ -383,6 +423,7 @@ TEST_F(StoreTest, ModuleNamesOfTheStoreItselfAreRefused) {
         layer.rt->set_global(name, Value());
     }
     EXPECT_EQ(store().get("event_listener_in_lua"), listener);
+    EXPECT_TRUE(listener.table()->get("on_tk_event").is_function());
     op("set_data", {"m", "k", 1});
     EXPECT_EQ(one("get_data", {"m", "k"}), Value(1));
 }
