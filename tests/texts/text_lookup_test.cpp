@@ -178,6 +178,15 @@ TEST(TextGet, ShippedTableHasNoKeyAsItsOwnText) {
         EXPECT_FALSE(v.text().empty()) << plain_text(k);
         EXPECT_NE(v, k) << plain_text(k);
     });
+    // The stall-trading text that the general layout table takes under its own key carries one "%d"
+    // for the host, and a lookup without arguments leaves it in place.
+    const Value booth = info.table()->get("Booth_text_myCangetyb");
+    ASSERT_TRUE(booth.is_text());
+    const std::string_view t = booth.text();
+    const std::size_t at = t.find("%d");
+    ASSERT_NE(at, std::string_view::npos) << t;
+    EXPECT_EQ(t.find('%', at + 1), std::string_view::npos) << t;
+    EXPECT_EQ(layer.call("text.get", {"Booth_text_myCangetyb"}), Values{booth});
 }
 
 }  // namespace
