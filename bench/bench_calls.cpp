@@ -8,15 +8,7 @@ using namespace gamelayer;
 namespace {
 
 Runtime& started() {
-    static Runtime* rt = [] {
-        RuntimeOptions o;
-        o.content_dir = GAMELAYER_CONTENT_DIR;
-        auto* r = new Runtime(o);
-        bench::install_null_host(*r);
-        r->start();
-        r->call("main_initialize");
-        return r;
-    }();
+    static Runtime* rt = bench::new_runtime();
     return *rt;
 }
 

@@ -13,15 +13,7 @@ namespace {
 
 // The start-up module and the store alone.
 Runtime& store_runtime() {
-    static Runtime* rt = [] {
-        RuntimeOptions o;
-        o.content_dir = GAMELAYER_CONTENT_DIR;
-        auto* r = new Runtime(o);
-        bench::install_null_host(*r);
-        r->start();
-        r->load("script/game_module_fun");
-        return r;
-    }();
+    static Runtime* rt = bench::new_runtime({"script/game_module_fun"});
     return *rt;
 }
 

@@ -3,6 +3,8 @@
 
 #include <sys/resource.h>
 
+#include <initializer_list>
+
 #include "console/console_host.hpp"
 #include "gamelayer/host.hpp"
 
@@ -19,6 +21,19 @@ inline void install_null_host(Runtime& rt) {
     s.console = [](std::string_view) {};
     install(rt, s);
     provide_host_tables(rt);
+}
+
+// A runtime over the shipped content with the null host: started (main_initialize), or with the
+// start-up module and the listed modules only. It lives until the program ends.
+inline Runtime* new_runtime(std::initializer_list<const char*> only = {}) {
+    RuntimeOptions o;
+    o.content_dir = GAMELAYER_CONTENT_DIR;
+    auto* rt = new Runtime(o);
+    install_null_host(*rt);
+    rt->start();
+    if (only.size() == 0) rt->call("main_initialize");
+    for (const char* path : only) rt->load(path);
+    return rt;
 }
 
 // Peak resident memory of the process so far, in MB.

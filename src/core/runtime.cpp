@@ -9,22 +9,6 @@
 
 namespace gamelayer {
 
-namespace {
-
-std::vector<std::string_view> split_dots(std::string_view name) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = name.find('.', start);
-        parts.push_back(name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return parts;
-}
-
-}  // namespace
-
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), globals_(Table::make()) {}
 
 Runtime::~Runtime() {
@@ -133,16 +117,13 @@ void Runtime::run_module(std::string_view path) {
 void Runtime::start() { load("script/main"); }
 
 Value Runtime::lookup(std::string_view dotted_name) const {
-    Value v;
-    bool first = true;
-    for (std::string_view part : split_dots(dotted_name)) {
-        if (first) {
-            v = globals_->get(part);
-            first = false;
-            continue;
-        }
+    std::size_t dot = dotted_name.find('.');
+    Value v = globals_->get(dotted_name.substr(0, dot));
+    while (dot != std::string_view::npos) {
         if (!v.is_table()) return Value();
-        v = v.table()->get(part);
+        const std::size_t start = dot + 1;
+        dot = dotted_name.find('.', start);
+        v = v.table()->get(dotted_name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
     }
     return v;
 }
