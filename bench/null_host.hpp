@@ -24,7 +24,7 @@ inline void install_null_host(Runtime& rt) {
 }
 
 // A runtime over the shipped content with the null host: started (main_initialize), or with the
-// start-up module and the listed modules only. It lives until the program ends.
+// start-up module and the listed modules only. The caller owns it.
 inline Runtime* new_runtime(std::initializer_list<const char*> only = {}) {
     RuntimeOptions o;
     o.content_dir = GAMELAYER_CONTENT_DIR;

@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "console/console_host.hpp"
+#include "fuzz_input.hpp"
 #include "gamelayer/host.hpp"
 
 using namespace gamelayer;
 
 namespace {
 
-struct Input {
-    const std::uint8_t* p;
-    std::size_t n;
-    std::uint8_t byte() {
-        if (!n) return 0;
-        --n;
-        return *p++;
-    }
-};
+using fuzz::Input;
 
 // Functions that are not queries: start-up, reload and the store's file writers.
 bool skipped(const std::string& name) {

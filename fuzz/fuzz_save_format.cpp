@@ -12,33 +12,14 @@
 
 #include "core/module_text.hpp"
 #include "core/save_format.hpp"
+#include "fuzz_input.hpp"
 #include "gamelayer/host.hpp"
 
 using namespace gamelayer;
 
 namespace {
 
-struct Input {
-    const std::uint8_t* p;
-    std::size_t n;
-    std::uint8_t byte() {
-        if (!n) return 0;
-        --n;
-        return *p++;
-    }
-    double number() {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits = bits << 8 | byte();
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        return d;
-    }
-    std::string text() {
-        std::string s;
-        for (int i = byte() % 10; i > 0; --i) s += static_cast<char>(byte());
-        return s;
-    }
-};
+using fuzz::Input;
 
 Value key(Input& in) {
     if (in.byte() & 1) {
