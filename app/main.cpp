@@ -10,6 +10,7 @@
 
 #include "console/commands.hpp"
 #include "console/console_host.hpp"
+#include "gamelayer/modules.hpp"
 #include "gamelayer/host.hpp"
 #include "gamelayer/runtime.hpp"
 
@@ -116,6 +117,7 @@ int check(Runtime& rt) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     RuntimeOptions options;
+    options.modules = layer_modules();
     options.content_dir = GAMELAYER_CONTENT_DIR;
     std::size_t at = 0;
     while (at < args.size() && args[at].rfind("--", 0) == 0) {

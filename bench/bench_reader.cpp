@@ -1,7 +1,7 @@
 // Module-text reading throughput on generated item rows.
 #include <benchmark/benchmark.h>
 
-#include "core/module_text.hpp"
+#include "reader/module_text.hpp"
 #include "item_rows.hpp"
 #include "null_host.hpp"
 

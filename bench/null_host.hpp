@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "console/console_host.hpp"
+#include "gamelayer/modules.hpp"
 #include "gamelayer/host.hpp"
 
 namespace gamelayer::bench {
@@ -27,6 +28,7 @@ inline void install_null_host(Runtime& rt) {
 // start-up module and the listed modules only. The caller owns it.
 inline Runtime* new_runtime(std::initializer_list<const char*> only = {}) {
     RuntimeOptions o;
+    o.modules = layer_modules();
     o.content_dir = GAMELAYER_CONTENT_DIR;
     auto* rt = new Runtime(o);
     install_null_host(*rt);

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/module_text.hpp"
+#include "reader/module_text.hpp"
 #include "gamelayer/host.hpp"
 #include "gamelayer/runtime.hpp"
 

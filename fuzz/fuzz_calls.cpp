@@ -9,6 +9,7 @@
 
 #include "console/console_host.hpp"
 #include "fuzz_input.hpp"
+#include "gamelayer/modules.hpp"
 #include "gamelayer/host.hpp"
 
 using namespace gamelayer;
@@ -27,6 +28,7 @@ bool skipped(const std::string& name) {
 struct Started {
     Runtime rt{[] {
         RuntimeOptions o;
+        o.modules = layer_modules();
         o.content_dir = GAMELAYER_CONTENT_DIR;
         o.clock = [] { return 1700000000.0; };
         return o;

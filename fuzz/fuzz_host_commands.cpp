@@ -12,6 +12,7 @@ using namespace gamelayer;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Runtime* rt = [] {
         RuntimeOptions o;
+        o.modules = layer_modules();
         o.content_dir = GAMELAYER_CONTENT_DIR;
         auto* r = new Runtime(o);
         install(*r, console_host(*r, [](std::string_view) {}));

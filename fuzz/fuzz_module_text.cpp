@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/module_text.hpp"
+#include "reader/module_text.hpp"
 #include "gamelayer/host.hpp"
 
 using namespace gamelayer;

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/module_text.hpp"
-#include "core/save_format.hpp"
+#include "reader/module_text.hpp"
+#include "reader/save_format.hpp"
 #include "fuzz_input.hpp"
 #include "gamelayer/host.hpp"
 

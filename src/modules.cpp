@@ -1,10 +1,12 @@
-// The one list that maps module paths to their native parts. Loading a module runs its data file
-// (content/<path>.tbl) first, then the native part listed here.
-#include "modules.hpp"
+// The one list that maps module paths to their native parts, handed to the runtime by hosts of the
+// whole layer. Loading a module runs its data file (content/<path>.tbl) first, then the native part
+// listed here. Each part lives at src/modules/<module path>.cpp.
+#include "gamelayer/modules.hpp"
 
 #include <array>
 
-#include "core/startup.hpp"
+#include "modules/modules.hpp"
+#include "modules/script/main.hpp"
 
 namespace gamelayer {
 
@@ -31,10 +33,6 @@ constexpr std::array kNativeModules = {
 
 }  // namespace
 
-const NativeModule* find_native_module(std::string_view path) noexcept {
-    for (const NativeModule& m : kNativeModules)
-        if (m.path == path) return &m;
-    return nullptr;
-}
+std::span<const NativeModule> layer_modules() noexcept { return kNativeModules; }
 
 }  // namespace gamelayer

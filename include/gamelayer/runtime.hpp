@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,18 @@
 
 namespace gamelayer {
 
+class Runtime;
+
+// The native part of a module: run after the module's data file, under the module's path.
+struct NativeModule {
+    std::string_view path;
+    void (*run)(Runtime&);
+};
+
 struct RuntimeOptions {
+    // The native parts the loader may run, by module path. A host of the whole layer passes
+    // gamelayer::layer_modules() (gamelayer/modules.hpp); without it only data files load.
+    std::span<const NativeModule> modules;
     // Folder holding the module files (<content_dir>/<module path>.tbl).
     std::filesystem::path content_dir = "content";
     // Calendar time in seconds. Default: the system clock.
@@ -84,6 +96,7 @@ public:
 
 private:
     void run_module(std::string_view path);
+    const NativeModule* native_module(std::string_view path) const noexcept;
 
     RuntimeOptions options_;
     TableRef globals_;
@@ -92,13 +105,6 @@ private:
     std::function<void(std::string_view)> console_;
     std::mt19937_64 rng_;
 };
-
-// Native parts of modules, registered in src/modules.cpp under their module paths.
-struct NativeModule {
-    std::string_view path;
-    void (*run)(Runtime&);
-};
-const NativeModule* find_native_module(std::string_view path) noexcept;
 
 // Helpers for native parts: define a global function, or a member function of a table.
 FunctionRef make_function(std::string name, NativeFn fn);

@@ -3,8 +3,8 @@
 //   event NAME [KEY=LITERAL ...]   reload   reload PATH
 #include "console/commands.hpp"
 
-#include "core/module_text.hpp"
-#include "core/save_format.hpp"
+#include "reader/module_text.hpp"
+#include "reader/save_format.hpp"
 
 namespace gamelayer {
 

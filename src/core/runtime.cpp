@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "core/module_text.hpp"
+#include "reader/module_text.hpp"
 
 namespace gamelayer {
 
@@ -78,7 +78,7 @@ std::filesystem::path Runtime::module_file(std::string_view path) const {
 bool Runtime::module_exists(std::string_view path) const {
     if (!valid_module_path(path)) return false;
     std::error_code ec;
-    return find_native_module(path) != nullptr || std::filesystem::is_regular_file(module_file(path), ec);
+    return native_module(path) != nullptr || std::filesystem::is_regular_file(module_file(path), ec);
 }
 
 void Runtime::load(std::string_view path) {
@@ -97,7 +97,7 @@ void Runtime::run_module(std::string_view path) {
     for (const std::string& p : running_)
         if (p == path) throw Error("module \"" + std::string(path) + "\" requires itself");
     const std::filesystem::path file = module_file(path);
-    const NativeModule* native = find_native_module(path);
+    const NativeModule* native = native_module(path);
     std::error_code ec;
     const bool has_file = std::filesystem::is_regular_file(file, ec);
     if (!has_file && !native)
@@ -180,6 +180,12 @@ void Runtime::seed(std::uint64_t s) {
         options_.seed(s);
     else
         rng_.seed(s);
+}
+
+const NativeModule* Runtime::native_module(std::string_view path) const noexcept {
+    for (const NativeModule& m : options_.modules)
+        if (m.path == path) return &m;
+    return nullptr;
 }
 
 FunctionRef make_function(std::string name, NativeFn fn) { return Function::make(std::move(name), std::move(fn)); }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/module_text.hpp"
+#include "reader/module_text.hpp"
 #include "support/fake_host.hpp"
 
 using namespace gamelayer;

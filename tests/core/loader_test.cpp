@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "support/fake_host.hpp"
+#include "gamelayer/modules.hpp"
 
 using namespace gamelayer;
 using namespace gamelayer::testing;
@@ -63,6 +64,7 @@ TEST(StartUp, LogsEightyTwoLinesInOrder) {
 TEST(StartUp, ReloadLogsEightyLinesAndKeepsConfigurationAndSeed) {
     std::vector<std::uint64_t> seeds;
     RuntimeOptions o;
+    o.modules = layer_modules();
     o.content_dir = shipped_content();
     o.clock = [] { return 1700000000.75; };
     o.seed = [&seeds](std::uint64_t s) { seeds.push_back(s); };
@@ -274,7 +276,9 @@ TEST(StartUp, LayoutsTakeTheTextsOfBeforeTheReload) {
 }
 
 TEST(HostBoundary, MissingServiceIsAClearError) {
-    Runtime rt;
+    RuntimeOptions o;
+    o.modules = layer_modules();
+    Runtime rt(o);
     install(rt, HostServices{});
     rt.start();
     for (const char* name : {"log.info", "log.error", "tknotification.addNote", "TKEvtDispatcher.dispatcher",

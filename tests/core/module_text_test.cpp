@@ -1,7 +1,8 @@
 // The module-text reader: grammar, errors with their positions, and what a failed text changes.
 #include <gtest/gtest.h>
 
-#include "core/module_text.hpp"
+#include "gamelayer/modules.hpp"
+#include "reader/module_text.hpp"
 #include "support/fake_host.hpp"
 
 using namespace gamelayer;
@@ -9,8 +10,14 @@ using namespace gamelayer::testing;
 
 namespace {
 
+RuntimeOptions with_modules() {
+    RuntimeOptions o;
+    o.modules = layer_modules();
+    return o;
+}
+
 struct ReaderTest : ::testing::Test {
-    Runtime rt;
+    Runtime rt{with_modules()};
     FakeHost host;
     void SetUp() override {
         install_fake_host(rt, host);

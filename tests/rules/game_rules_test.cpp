@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/module_text.hpp"
+#include "reader/module_text.hpp"
 #include "support/fake_host.hpp"
 
 using namespace gamelayer;

@@ -1,5 +1,7 @@
 #include "support/fake_host.hpp"
 
+#include "gamelayer/modules.hpp"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +74,7 @@ std::filesystem::path fixture(std::string_view name) { return std::filesystem::p
 
 Layer::Layer(const std::filesystem::path& content, double clock) : clock_value(clock) {
     RuntimeOptions o;
+    o.modules = layer_modules();
     o.content_dir = content;
     o.clock = [this] { return clock_value; };
     rt = std::make_unique<Runtime>(o);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modules.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 

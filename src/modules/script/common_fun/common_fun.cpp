@@ -1,5 +1,5 @@
 // The query functions and event raisers of "script/common_fun".
-#include "modules.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 

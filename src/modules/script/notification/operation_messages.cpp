@@ -1,6 +1,6 @@
 // getOperationMsg: the notes of the operations the server reports in "msg_change" (items gained and
 // lost, experience, properties, skills, equipment, quests, activity notices).
-#include "features/notification/notes.hpp"
+#include "modules/script/notification/notes.hpp"
 
 namespace gamelayer::native::notes {
 

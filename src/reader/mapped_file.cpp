@@ -1,5 +1,5 @@
 // Mapping module files.
-#include "core/mapped_file.hpp"
+#include "reader/mapped_file.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>

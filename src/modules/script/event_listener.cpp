@@ -3,7 +3,7 @@
 // Every event the host hands to the store's dispatcher_event comes here and goes on, unchanged, to the
 // notification bridge first and then to the tutorial guide. Each receiver is looked up by its global
 // name at every event and is skipped while it has no on_tk_event.
-#include "modules.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 

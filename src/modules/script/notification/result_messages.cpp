@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "features/notification/notes.hpp"
+#include "modules/script/notification/notes.hpp"
 
 namespace gamelayer::native::notes {
 

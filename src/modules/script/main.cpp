@@ -1,5 +1,5 @@
 // The start-up module "script/main": the module lists, the two table operations and the entry points.
-#include "core/startup.hpp"
+#include "modules/script/main.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The save format writer.
-#include "core/save_format.hpp"
+#include "reader/save_format.hpp"
 
 #include <vector>
 

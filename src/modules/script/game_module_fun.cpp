@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/save_format.hpp"
-#include "modules.hpp"
+#include "reader/save_format.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 

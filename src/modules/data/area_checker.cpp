@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modules.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 

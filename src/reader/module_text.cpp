@@ -4,9 +4,9 @@
 // error changes nothing. Table constructors made only of literals are built while reading; a
 // constructor that holds a global reference or one of the three allowed calls keeps the rest of
 // its fields for the run.
-#include "core/module_text.hpp"
+#include "reader/module_text.hpp"
 
-#include "core/mapped_file.hpp"
+#include "reader/mapped_file.hpp"
 
 #include <array>
 #include <charconv>

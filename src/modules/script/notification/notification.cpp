@@ -10,8 +10,8 @@
 // and never touches addNote.
 #include <string>
 
-#include "features/notification/notes.hpp"
-#include "modules.hpp"
+#include "modules/script/notification/notes.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "features/notification/notes.hpp"
+#include "modules/script/notification/notes.hpp"
 #include "support/fake_host.hpp"
 
 using namespace gamelayer;

@@ -1,5 +1,5 @@
 // The event and message raisers of "script/common_fun": g_dispatcherEvent and g_sendMessage.
-#include "modules.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 

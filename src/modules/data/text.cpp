@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "modules.hpp"
+#include "modules/modules.hpp"
 
 namespace gamelayer::native {
 
