@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "gamelayer/error.hpp"
+
 namespace gamelayer {
 
 class Runtime;
@@ -19,12 +21,6 @@ class Value;
 class Table;
 class String;
 class Function;
-
-// The one exception type of the layer. The message names where: file:line:column, a module path or a call.
-class Error : public std::runtime_error {
-public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
-};
 
 using Values = std::vector<Value>;
 using NativeFn = std::function<Values(Runtime&, const Values&)>;

@@ -3,7 +3,7 @@
 //   event NAME [KEY=LITERAL ...]   reload   reload PATH
 #include "console/commands.hpp"
 
-#include "reader/module_text.hpp"
+#include "console/command_reader.hpp"
 #include "reader/save_format.hpp"
 
 namespace gamelayer {

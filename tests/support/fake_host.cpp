@@ -83,6 +83,17 @@ Layer::Layer(const std::filesystem::path& content, double clock) : clock_value(c
 
 std::unique_ptr<Layer> ShippedSuite::layer;
 
+std::unique_ptr<Layer> start_shipped_layer() {
+    auto layer = std::make_unique<Layer>();
+    layer->start();
+    return layer;
+}
+
+Layer& shipped_layer() {
+    static const std::unique_ptr<Layer> layer = start_shipped_layer();
+    return *layer;
+}
+
 void Layer::start() {
     rt->start();
     rt->call("main_initialize");

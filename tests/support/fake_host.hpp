@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console_host.hpp"
+#include "support/files.hpp"
 #include "gamelayer/host.hpp"
 #include "gamelayer/runtime.hpp"
 
@@ -63,13 +64,15 @@ struct Layer {
     Value get(std::string_view dotted) const { return rt->lookup(dotted); }
 };
 
-// A suite whose tests share one layer started over the shipped content.
+// A layer started over the shipped content (start() done).
+std::unique_ptr<Layer> start_shipped_layer();
+// One layer over the shipped content for the whole test program, for tests that only read it.
+Layer& shipped_layer();
+
+// A suite whose tests share one layer started over the shipped content, made anew for the suite.
 class ShippedSuite : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        layer = std::make_unique<Layer>();
-        layer->start();
-    }
+    static void SetUpTestSuite() { layer = start_shipped_layer(); }
     static void TearDownTestSuite() { layer.reset(); }
     static Value g(std::string_view name) { return layer->rt->global(name); }
     static std::unique_ptr<Layer> layer;

@@ -215,14 +215,8 @@ TEST(NotificationRun, MsgFinishPrintsTheCodesNote) {
     const auto [status, out] = run_executable({"--content", shipped_content().string(), "run"}, "event msg_finish value_1=12\n");
     EXPECT_EQ(status, 0) << out;
     std::vector<std::string> note_lines;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        const std::size_t nl = out.find('\n', start);
-        const std::string line = out.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    for (const std::string& line : split_lines(out))
         if (line.rfind("note ", 0) == 0) note_lines.push_back(line);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
     EXPECT_EQ(note_lines, (std::vector<std::string>{"note 1: " + text}));
 }
 

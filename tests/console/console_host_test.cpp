@@ -7,24 +7,12 @@ using namespace gamelayer::testing;
 
 namespace {
 
-std::vector<std::string> output_lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        const std::size_t nl = out.find('\n', start);
-        lines.push_back(out.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
 // The lines after start-up (start-up prints only info lines).
 std::vector<std::string> session(const std::string& input) {
     const auto [status, out] = run_executable({"run"}, input);
     EXPECT_EQ(status, 0) << out;
     std::vector<std::string> lines;
-    for (const std::string& l : output_lines(out))
+    for (const std::string& l : split_lines(out))
         if (l.rfind("info: ", 0) != 0) lines.push_back(l);
     return lines;
 }

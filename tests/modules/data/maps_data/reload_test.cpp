@@ -18,13 +18,6 @@ using namespace gamelayer::testing;
 
 namespace {
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Removes the text from `first` up to and including the next `last`; only `first` when `last` is empty.
 std::string drop(const std::string& text, const std::string& first, const std::string& last) {
     const std::size_t from = text.find(first);

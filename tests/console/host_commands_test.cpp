@@ -10,16 +10,9 @@ using namespace gamelayer::testing;
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 // The lines after the 82 start-up lines.
 std::vector<std::string> after_start(const std::string& text) {
-    std::vector<std::string> all = lines_of(text);
+    std::vector<std::string> all = split_lines(text);
     EXPECT_GE(all.size(), 82u);
     if (all.size() < 82) return all;
     return {all.begin() + 82, all.end()};
@@ -110,7 +103,7 @@ TEST(HostCommands, BadModuleTextGivesOneClearLine) {
     copy.write("data/npc_data", "gdNPC = {\n  [1] = {id = 1 name = \"x\"},\n}\n");
     const auto [status, out] = run_executable({"--content", copy.dir.string(), "run"}, "get data_list[1]\n");
     EXPECT_EQ(status, 1);
-    const std::vector<std::string> lines = lines_of(out);
+    const std::vector<std::string> lines = split_lines(out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "fail: " + (copy.dir / "data/npc_data.tbl").string() +
                                 ":2:17: expected '}' to close the table opened at line 2 near 'name'");
@@ -147,5 +140,5 @@ TEST(HostCommands, OneQuestionSubcommands) {
 TEST(HostCommands, CheckReportsNoProblemsOnShippedContent) {
     const auto [status, out] = run_executable({"check"});
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(lines_of(out).back(), "check: no problems");
+    EXPECT_EQ(split_lines(out).back(), "check: no problems");
 }

@@ -1,5 +1,4 @@
-// Access to the shipped content tables for the skill, gene, pet, title, honour, quest, assistant and guild
-// tests: one started layer for the whole program, and short readers for nested values.
+// Short readers of the shipped content tables over the program's one started layer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,21 +12,13 @@
 
 #include "support/fake_host.hpp"
 
-namespace skills_test {
+namespace shipped_tables {
 
 using gamelayer::Table;
 using gamelayer::Value;
 using gamelayer::testing::at;
 
-// The layer over the shipped content, started once.
-inline gamelayer::testing::Layer& shipped() {
-    static std::unique_ptr<gamelayer::testing::Layer> layer = [] {
-        auto l = std::make_unique<gamelayer::testing::Layer>();
-        l->start();
-        return l;
-    }();
-    return *layer;
-}
+inline gamelayer::testing::Layer& shipped() { return gamelayer::testing::shipped_layer(); }
 
 inline Value global(std::string_view name) { return shipped().rt->global(name); }
 
@@ -66,4 +57,4 @@ inline std::vector<double> attr_types(const Value& attr) {
     return out;
 }
 
-}  // namespace skills_test
+}  // namespace shipped_tables

@@ -1,7 +1,6 @@
 // The module-text reader: grammar, errors with their positions, and what a failed text changes.
 #include <gtest/gtest.h>
 
-#include "gamelayer/modules.hpp"
 #include "reader/module_text.hpp"
 #include "support/fake_host.hpp"
 
@@ -10,18 +9,11 @@ using namespace gamelayer::testing;
 
 namespace {
 
-RuntimeOptions with_modules() {
-    RuntimeOptions o;
-    o.modules = layer_modules();
-    return o;
-}
-
 struct ReaderTest : ::testing::Test {
-    Runtime rt{with_modules()};
+    Runtime rt;
     FakeHost host;
     void SetUp() override {
         install_fake_host(rt, host);
-        rt.start();  // init_table_safely and the other start-up functions
     }
     std::string run(std::string_view text) {
         try {
@@ -216,23 +208,4 @@ TEST_F(ReaderTest, RunTimeErrorsNamePosition) {
     EXPECT_NE(run("first = 1\nundefined_thing.x = 2\nsecond = 3"), "");
     EXPECT_EQ(rt.global("first").number(), 1);
     EXPECT_TRUE(rt.global("second").is_nil());
-}
-
-TEST_F(ReaderTest, HostCommandPieces) {
-    std::size_t consumed = 0;
-    const PathExpr p = read_path(rt, "gdItems[10007].name rest", "cmd", consumed);
-    EXPECT_EQ(p.root, "gdItems");
-    ASSERT_EQ(p.steps.size(), 2u);
-    EXPECT_EQ(p.steps[0], Value(10007));
-    EXPECT_EQ(p.steps[1], Value("name"));
-    EXPECT_EQ(std::string_view("gdItems[10007].name rest").substr(consumed), "rest");
-    const Values v = read_values(rt, "1 \"two\" {3} nil", "cmd");
-    ASSERT_EQ(v.size(), 4u);
-    EXPECT_EQ(literal_text(v[2]), "{[1] = 3}");
-    EXPECT_TRUE(v[3].is_nil());
-    const auto kv = read_assignments(rt, "value_1=5 source=\"a b\"", "cmd");
-    ASSERT_EQ(kv.size(), 2u);
-    EXPECT_EQ(kv[1].first, "source");
-    EXPECT_EQ(kv[1].second.text(), "a b");
-    EXPECT_THROW(read_assignments(rt, "value_1", "cmd"), Error);
 }

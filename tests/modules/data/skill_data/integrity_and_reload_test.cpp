@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "shipped_tables.hpp"
+#include "support/shipped_tables.hpp"
 
-using namespace skills_test;
+using namespace shipped_tables;
 using gamelayer::testing::Layer;
 
 namespace {

@@ -30,10 +30,6 @@ struct StoreTest : ::testing::Test {
         return r.empty() ? Value() : r[0];
     }
     Table& store() { return *layer.rt->global("gdtolvik").table(); }
-    std::string read_file(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
     std::string path(std::string_view name) { return (files.dir / name).string(); }
 };
 

@@ -15,18 +15,6 @@ using namespace gamelayer::testing;
 
 namespace {
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
 // Removes the statement that assigns `target` (it runs from "target = {" to the first line that is "}").
 std::string without_row(const std::string& text, const std::string& target) {
     const std::size_t at = text.find("\n" + target + " = {");
@@ -176,8 +164,7 @@ get gdItems[70167].name
 )");
     EXPECT_EQ(status, 0) << out;
     std::vector<std::string> results;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
+    for (const std::string& line : split_lines(out))
         if (line.rfind("=> ", 0) == 0 || line.rfind("fail: ", 0) == 0) results.push_back(line);
     const std::vector<std::string> want = {"=> 1",   "=> nil",   "=> \"host\"", "=> 990001",
                                            "=> nil", "=> 70002", "=> nil",      "=> \"Cuốc Chim Gỗ\""};

@@ -1,0 +1,591 @@
+// The parser of module texts: statements and expressions into a program, before anything runs.
+//
+// Table constructors made only of literals are built while reading; a constructor that holds a
+// global reference or one of the three allowed calls keeps the rest of its fields for the run.
+#include "reader/parser.hpp"
+
+#include <functional>
+
+#include "reader/lexer.hpp"
+#include "reader/mapped_file.hpp"
+
+namespace gamelayer {
+
+namespace reader {
+
+namespace {
+
+class Parser {
+public:
+    Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
+        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8) {
+        lex_.next(tok_);
+    }
+
+    // `consumed` is told after each statement how far the reading has come.
+    void parse_program(Program& program, const std::function<void(const char*)>& consumed = {}) {
+        while (tok_.kind != Tok::Eof) {
+            if (is_punct(';')) {
+                advance();
+                continue;
+            }
+            program.statements.push_back(parse_statement());
+            if (consumed) consumed(tok_.begin);
+        }
+    }
+
+    // An expression as an Expr, literal or not.
+    Expr parse_expression(int depth = 0) {
+        const std::uint32_t line = tok_.line, col = tok_.col;
+        Value v;
+        Expr e;
+        if (parse_expr(v, e, depth)) return constant(std::move(v), line, col);
+        return e;
+    }
+
+    // Name { .Name | [expr] } without a call.
+    Expr parse_path_only() {
+        if (tok_.kind != Tok::Name) expected("a name");
+        return parse_reference(0);
+    }
+
+    bool at_eof() const { return tok_.kind == Tok::Eof; }
+    bool is_punct(char c) const { return tok_.kind == Tok::Punct && tok_.punct == c; }
+    void advance() { lex_.next(tok_); }
+    const Token& token() const { return tok_; }
+
+    [[noreturn]] void expected(const std::string& what) {
+        lex_.fail(tok_.line, tok_.col, "expected " + what + " near " + Lexer::describe(tok_));
+    }
+
+    std::string_view name_text() const { return {tok_.begin, static_cast<std::size_t>(tok_.end - tok_.begin)}; }
+
+private:
+    // A small cache of the texts read last, so that field names and short literals that repeat on
+    // every row skip the text pool. A slot knows its bytes by their first and last eight.
+    struct CacheSlot {
+        std::uint64_t head = 0, tail = 0;
+        std::uint32_t size = 0;
+        bool reserved = false;
+        StringRef text;
+    };
+
+    CacheSlot& cached(std::string_view bytes) {
+        std::uint64_t head = 0, tail = 0;
+        const std::size_t n = bytes.size();
+        if (n >= 8) {
+            std::memcpy(&head, bytes.data(), 8);
+            std::memcpy(&tail, bytes.data() + n - 8, 8);
+        } else if (bytes.data() >= begin_ && bytes.data() + 8 <= end_) {
+            // Inside the text: one whole load, the bytes past the name masked off.
+            std::memcpy(&head, bytes.data(), 8);
+            head &= n ? ~std::uint64_t{0} >> (64 - 8 * n) : 0;
+        } else {
+            std::memcpy(&head, bytes.data(), n);
+        }
+        const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 54;
+        CacheSlot& slot = cache_[h & (kCacheSize - 1)];
+        if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
+            (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0))
+            return slot;
+        slot.head = head;
+        slot.tail = tail;
+        slot.size = static_cast<std::uint32_t>(n);
+        slot.text = String::make(bytes);
+        slot.reserved = is_reserved(bytes);
+        return slot;
+    }
+
+    Value cached_text(std::string_view bytes) {
+        if (bytes.size() > 24) return Value(bytes);
+        return Value(cached(bytes).text);
+    }
+
+    Stmt parse_statement() {
+        if (tok_.kind != Tok::Name || is_reserved(name_text())) {
+            if (tok_.kind == Tok::Name)
+                lex_.fail(tok_.line, tok_.col,
+                          "unexpected '" + std::string(name_text()) +
+                              "': a module text holds only assignments and require");
+            expected("a statement");
+        }
+        Stmt s;
+        s.line = tok_.line;
+        s.col = tok_.col;
+        Expr lhs = parse_prefix(0);
+        if (lhs.kind == ExprKind::Require || lhs.kind == ExprKind::InitTable || lhs.kind == ExprKind::TextGet) {
+            s.kind = StmtKind::Call;
+            s.dynamic = std::make_unique<Expr>(std::move(lhs));
+            return s;
+        }
+        if (!is_punct('=')) {
+            if (is_punct(',')) lex_.fail(tok_.line, tok_.col, "multiple assignment is not supported");
+            expected("'='");
+        }
+        advance();
+        s.kind = StmtKind::Assign;
+        if (lhs.sub.size() == 1 && lhs.sub[0].kind == ExprKind::Const) {
+            s.has_key = true;
+            s.key = std::move(lhs.sub[0].value);
+            s.key_line = lhs.sub[0].line;
+            s.key_col = lhs.sub[0].col;
+            s.root = std::move(lhs.value);
+        } else if (lhs.sub.empty()) {
+            s.root = std::move(lhs.value);
+        } else {
+            s.target = std::make_unique<Expr>(std::move(lhs));
+        }
+        Expr dyn;
+        if (!parse_expr(s.value, dyn, 0)) s.dynamic = std::make_unique<Expr>(std::move(dyn));
+        return s;
+    }
+
+    // Parses one expression. Returns true with `out` set when it is a literal (constructors of
+    // literals included); otherwise fills `dyn`.
+    bool parse_expr(Value& out, Expr& dyn, int depth) {
+        if (depth > kMaxDepth) lex_.fail(tok_.line, tok_.col, "too many nested expressions");
+        switch (tok_.kind) {
+            case Tok::Number:
+                out = Value(tok_.number);
+                advance();
+                return true;
+            case Tok::Text:
+                out = tok_.text->size() <= 24 ? cached_text(tok_.text->view()) : Value(std::move(tok_.text));
+                advance();
+                return true;
+            case Tok::Punct:
+                if (tok_.punct == '-') {
+                    advance();
+                    if (tok_.kind != Tok::Number) expected("a number after '-'");
+                    out = Value(-tok_.number);
+                    advance();
+                    return true;
+                }
+                if (tok_.punct == '{') return parse_constructor(out, dyn, depth + 1);
+                expected("an expression");
+            case Tok::Name: {
+                const std::string_view name = name_text();
+                if (name == "nil") {
+                    out = Value();
+                    advance();
+                    return true;
+                }
+                if (name == "true" || name == "false") {
+                    out = Value(name == "true");
+                    advance();
+                    return true;
+                }
+                if (is_reserved(name)) expected("an expression");
+                dyn = parse_prefix(depth);
+                return false;
+            }
+            case Tok::Eof: break;
+        }
+        expected("an expression");
+    }
+
+    Expr parse_reference(int depth) {
+        Expr e;
+        e.kind = ExprKind::Ref;
+        e.line = tok_.line;
+        e.col = tok_.col;
+        e.value = cached_text(name_text());
+        advance();
+        for (;;) {
+            if (is_punct('.')) {
+                advance();
+                if (tok_.kind != Tok::Name) expected("a field name after '.'");
+                e.sub.push_back(constant(cached_text(name_text()), tok_.line, tok_.col));
+                advance();
+            } else if (is_punct('[')) {
+                advance();
+                e.sub.push_back(parse_expression(depth + 1));
+                if (!is_punct(']')) expected("']'");
+                advance();
+            } else {
+                return e;
+            }
+        }
+    }
+
+    static std::string reference_name(const Expr& ref) {
+        std::string s(ref.value.text());
+        for (const Expr& step : ref.sub) {
+            if (step.kind == ExprKind::Const && step.value.is_text() && is_plain_name(step.value.text()))
+                s += "." + step.value.str();
+            else
+                s += "[" + (step.kind == ExprKind::Const ? literal_text(step.value) : std::string("...")) + "]";
+        }
+        return s;
+    }
+
+    Expr parse_prefix(int depth) {
+        Expr ref = parse_reference(depth);
+        const bool call = is_punct('(') || tok_.kind == Tok::Text || is_punct('{');
+        if (!call) return ref;
+        const std::string name = reference_name(ref);
+        Expr e;
+        e.line = ref.line;
+        e.col = ref.col;
+        if (name == "require")
+            e.kind = ExprKind::Require;
+        else if (name == "init_table_safely")
+            e.kind = ExprKind::InitTable;
+        else if (name == "text.get")
+            e.kind = ExprKind::TextGet;
+        else
+            lex_.fail(ref.line, ref.col,
+                      "call of '" + name + "' is not allowed: a module text may call only require, "
+                      "init_table_safely and text.get");
+        if (tok_.kind == Tok::Text || is_punct('{')) {
+            e.sub.push_back(parse_expression(depth + 1));
+        } else {
+            advance();  // (
+            if (!is_punct(')')) {
+                for (;;) {
+                    e.sub.push_back(parse_expression(depth + 1));
+                    if (!is_punct(',')) break;
+                    advance();
+                }
+            }
+            if (!is_punct(')')) expected("')'");
+            advance();
+        }
+        if (e.kind == ExprKind::Require) {
+            if (e.sub.size() != 1 || e.sub[0].kind != ExprKind::Const || !e.sub[0].value.is_text())
+                lex_.fail(e.line, e.col, "require expects one module path text");
+            if (!Runtime::valid_module_path(e.sub[0].value.text()))
+                lex_.fail(e.sub[0].line, e.sub[0].col, "invalid module path " + literal_text(e.sub[0].value));
+        }
+        return e;
+    }
+
+    // Whether the name token is followed by "=" (a named field), looking at the raw text first.
+    bool name_followed_by_assign() {
+        const char* q = tok_.end;
+        while (q < end_ && (*q == ' ' || *q == '\t')) ++q;
+        if (q < end_ && *q == '=') return !(q + 1 < end_ && q[1] == '=');
+        if (q < end_ && (*q == '\n' || *q == '\r' || *q == '-' || *q == '\f' || *q == '\v')) {
+            const Lexer::State s = lex_.save();
+            Token peek;
+            lex_.next(peek);
+            lex_.restore(s);
+            return peek.kind == Tok::Punct && peek.punct == '=';
+        }
+        return false;
+    }
+
+    void check_key(const Value& k, std::uint32_t line, std::uint32_t col) {
+        if (k.is_nil()) lex_.fail(line, col, "table index is nil");
+        if (k.is_number() && std::isnan(k.number())) lex_.fail(line, col, "table index is NaN");
+    }
+
+    // Constructors are read straight from the text for the common field forms (name = literal,
+    // positional literal, nested constructor); any other form is read token by token from the
+    // field's start, which also gives every error its message and position.
+    using State = Lexer::State;
+
+    static std::uint32_t column_of(const State& s) { return static_cast<std::uint32_t>(s.p - s.line_start) + 1; }
+
+    State state_of_token() const { return State{tok_.begin, tok_.begin - (tok_.col - 1), tok_.line}; }
+    void token_at(const State& s) {
+        lex_.restore(s);
+        lex_.next(tok_);
+    }
+
+    // Skips blanks and line breaks; false at a comment or another character that needs the lexer.
+    bool skip_blanks(State& s) const {
+        for (;;) {
+            if (s.p >= end_) return true;
+            const char c = *s.p;
+            if (cls(c) & kBlank) {
+                ++s.p;
+            } else if (c == '\n' || c == '\r') {
+                const char first = *s.p++;
+                if (s.p < end_ && (*s.p == '\n' || *s.p == '\r') && *s.p != first) ++s.p;
+                ++s.line;
+                s.line_start = s.p;
+            } else if (c == '-' || c == '\f' || c == '\v') {
+                return !(c == '-' && s.p + 1 < end_ && s.p[1] == '-') && c == '-';
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // A literal value read straight from the text. False (with `s` unchanged) for anything else.
+    bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth) {
+        if (s.p >= end_) return false;
+        const char* p = s.p;
+        const char c = *p;
+        if (cls(c) & kDigit || (c == '-' && p + 1 < end_ && (cls(p[1]) & kDigit))) {
+            const bool negative = c == '-';
+            const char* q = negative ? p + 1 : p;
+            if (*q == '0' && q + 1 < end_ && (q[1] == 'x' || q[1] == 'X')) return false;
+            std::uint64_t v = 0;
+            int n = 0;
+            while (q < end_ && (cls(*q) & kDigit) && n < 15) {
+                v = v * 10 + static_cast<unsigned>(*q - '0');
+                ++q;
+                ++n;
+            }
+            if (q < end_ && ((cls(*q) & kNameChar) || *q == '.')) return false;  // fraction, exponent, long or malformed
+            const double d = static_cast<double>(v);
+            out = Value(negative ? -d : d);
+            is_const = true;
+            s.p = q;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            const char* q = p + 1;
+            while (q < end_ && !(cls(*q) & kStringStop)) ++q;
+            if (q < end_ && *q == '\\') {  // escapes: the lexer reads the value
+                lex_.restore(s);
+                Token t;
+                lex_.next(t);
+                out = Value(std::move(t.text));
+                is_const = true;
+                s = lex_.save();
+                return true;
+            }
+            if (q >= end_ || *q != c) return false;  // line breaks, the other quote: the lexer reads it
+            const std::string_view bytes(p + 1, static_cast<std::size_t>(q - p - 1));
+            out = cached_text(bytes);
+            is_const = true;
+            s.p = q + 1;
+            return true;
+        }
+        if (c == '{') {
+            if (depth + 1 > kMaxDepth) return false;
+            State inner = s;
+            ++inner.p;
+            is_const = read_constructor(inner, out, dyn, depth + 1, s.line, column_of(s));
+            s = inner;
+            return true;
+        }
+        if (cls(c) & kNameStart) {
+            const char* q = p;
+            while (q < end_ && (cls(*q) & kNameChar)) ++q;
+            const std::string_view name(p, static_cast<std::size_t>(q - p));
+            if (name == "true" || name == "false") {
+                out = Value(name == "true");
+            } else if (name == "nil") {
+                out = Value();
+            } else {
+                return false;
+            }
+            is_const = true;
+            s.p = q;
+            return true;
+        }
+        return false;
+    }
+
+    bool parse_constructor(Value& out, Expr& dyn, int depth) {
+        if (depth > kMaxDepth) lex_.fail(tok_.line, tok_.col, "too many nested tables");
+        const std::uint32_t line = tok_.line, col = tok_.col;
+        State s = lex_.save();  // right after "{"
+        const bool result = read_constructor(s, out, dyn, depth, line, col);
+        token_at(s);
+        return result;
+    }
+
+    // One field of a constructor, read token by token (tok_ is its first token).
+    void read_field_by_tokens(std::vector<Table::Entry>& fields, std::vector<Expr>& rest, double& next_position, int depth) {
+        const std::uint32_t kline = tok_.line, kcol = tok_.col;
+        Value key, value;
+        Expr key_expr, value_expr;
+        bool key_const = true;
+        if (is_punct('[')) {
+            advance();
+            key_const = parse_expr(key, key_expr, depth + 1);
+            if (!is_punct(']')) expected("']'");
+            advance();
+            if (!is_punct('=')) expected("'='");
+            advance();
+        } else if (tok_.kind == Tok::Name && name_followed_by_assign() && !is_reserved(name_text())) {
+            key = cached_text(name_text());
+            advance();
+            advance();  // =
+        } else {
+            key = Value(next_position);
+            next_position += 1;
+        }
+        const std::uint32_t vline = tok_.line, vcol = tok_.col;
+        const bool value_const = parse_expr(value, value_expr, depth + 1);
+        if (rest.empty() && key_const && value_const) {
+            check_key(key, kline, kcol);
+            fields.push_back(Table::Entry{std::move(key), std::move(value)});
+            return;
+        }
+        rest.push_back(key_const ? constant(std::move(key), kline, kcol) : std::move(key_expr));
+        rest.push_back(value_const ? constant(std::move(value), vline, vcol) : std::move(value_expr));
+    }
+
+    // Reads the fields after "{" up to and including "}". `s` is left after the "}".
+    bool read_constructor(State& s, Value& out, Expr& dyn, int depth, std::uint32_t line, std::uint32_t col) {
+        std::vector<Table::Entry>& fields = scratch_[static_cast<std::size_t>(depth)];
+        fields.clear();
+        std::vector<Expr> rest;  // the fields from the first one that is not a literal on
+        Expr spare;              // a nested constructor that is not a literal, read by the fast path
+        double next_position = 1;
+        for (;;) {
+            if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
+                ++s.p;
+                break;
+            }
+            const State field_start = s;
+            const std::uint32_t kline = s.line, kcol = column_of(s);
+            Value key, value;
+            bool value_const = true;
+            bool fast = false;
+            if (s.p < end_ && (cls(*s.p) & kNameStart)) {
+                const char* q = s.p;
+                while (q < end_ && (cls(*q) & kNameChar)) ++q;
+                const char* r = q;
+                while (r < end_ && (cls(*r) & kBlank)) ++r;
+                const std::string_view name(s.p, static_cast<std::size_t>(q - s.p));
+                if (r < end_ && *r == '=' && !(r + 1 < end_ && r[1] == '=') && name.size() <= 24) {
+                    // Reading the value may reuse the cache slot of the name: keep the name first.
+                    const CacheSlot& slot = cached(name);
+                    StringRef name_ref = slot.text;
+                    const bool reserved = slot.reserved;
+                    State v = s;
+                    v.p = r + 1;
+                    if (!reserved && skip_blanks(v) && fast_value(v, value, spare, value_const, depth)) {
+                        key = Value(std::move(name_ref));
+                        s = v;
+                        fast = true;
+                    }
+                }
+            } else if (fast_value(s, value, spare, value_const, depth)) {
+                key = Value(next_position);
+                next_position += 1;
+                fast = true;
+            }
+            if (fast) {
+                if (rest.empty() && value_const) {
+                    fields.push_back(Table::Entry{std::move(key), std::move(value)});
+                } else {
+                    rest.push_back(constant(std::move(key), kline, kcol));
+                    rest.push_back(value_const ? constant(std::move(value), kline, kcol) : std::move(spare));
+                    spare = Expr();
+                }
+            } else {
+                s = field_start;
+                token_at(s);
+                if (is_punct('}')) {  // reached through a comment
+                    s = state_of_token();
+                    ++s.p;
+                    break;
+                }
+                read_field_by_tokens(fields, rest, next_position, depth);
+                s = state_of_token();
+            }
+            // The separator, or the end.
+            if (skip_blanks(s) && s.p < end_) {
+                if (*s.p == ',' || *s.p == ';') {
+                    ++s.p;
+                    continue;
+                }
+                if (*s.p == '}') continue;
+            }
+            token_at(s);
+            if (is_punct(',') || is_punct(';')) {
+                advance();
+                s = state_of_token();
+                continue;
+            }
+            if (is_punct('}')) {
+                s = state_of_token();
+                continue;
+            }
+            expected("'}' to close the table opened at line " + std::to_string(line));
+        }
+        TableRef table = Table::make(fields.size());
+        // A key met for the first time is appended without a search; a bit per key hash tells
+        // which keys may repeat.
+        std::uint64_t seen = 0;
+        for (Table::Entry& f : fields) {
+            // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first);
+            // other keys take the search.
+            if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
+            const String* text_key = f.key.string_object();
+            const std::uint64_t bit = (text_key && !text_key->interned())
+                                          ? ~std::uint64_t{0}
+                                          : std::uint64_t{1} << ((f.key.bits() * 0x9E3779B97F4A7C15ull) >> 58);
+            if ((seen & bit) == 0 && !f.value.is_nil()) {
+                seen |= bit;
+                table->append_absent(std::move(f.key), std::move(f.value));
+            } else {
+                seen |= bit;
+                table->set(f.key, std::move(f.value));
+            }
+        }
+        fields.clear();
+        if (rest.empty()) {
+            out = Value(std::move(table));
+            return true;
+        }
+        dyn.kind = ExprKind::Ctor;
+        dyn.line = line;
+        dyn.col = col;
+        dyn.value = Value(std::move(table));
+        dyn.sub = std::move(rest);
+        return false;
+    }
+
+    static constexpr std::size_t kCacheSize = 1024;
+
+    Lexer lex_;
+    Token tok_;
+    const char* begin_;
+    const char* end_;
+    std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
+    CacheSlot cache_[kCacheSize];
+};
+
+
+}  // namespace
+
+struct ExpressionReader::Impl {
+    Impl(std::string_view text, std::string_view chunk, std::uint32_t first_line) : parser(text, chunk, first_line) {}
+    Parser parser;
+};
+
+ExpressionReader::ExpressionReader(std::string_view text, std::string_view chunk, std::uint32_t first_line)
+    : impl_(std::make_unique<Impl>(text, chunk, first_line)) {}
+ExpressionReader::~ExpressionReader() = default;
+bool ExpressionReader::at_end() const { return impl_->parser.at_eof(); }
+bool ExpressionReader::at_punct(char c) const { return impl_->parser.is_punct(c); }
+bool ExpressionReader::at_name() const { return impl_->parser.token().kind == Tok::Name; }
+std::string_view ExpressionReader::name() const { return impl_->parser.name_text(); }
+const char* ExpressionReader::position() const { return impl_->parser.token().begin; }
+void ExpressionReader::advance() { impl_->parser.advance(); }
+Expr ExpressionReader::expression() { return impl_->parser.parse_expression(); }
+Expr ExpressionReader::path() { return impl_->parser.parse_path_only(); }
+void ExpressionReader::expected(const std::string& what) { impl_->parser.expected(what); }
+
+}  // namespace reader
+
+using reader::Parser;
+
+ProgramPtr read_module_text(std::string_view text, std::string_view chunk) {
+    ProgramPtr program(new Program());
+    program->chunk = std::string(chunk);
+    Parser parser(text, program->chunk);
+    parser.parse_program(*program);
+    return program;
+}
+
+ProgramPtr read_module_file(const std::filesystem::path& file, std::string_view chunk) {
+    ProgramPtr program(new Program());
+    program->chunk = std::string(chunk);
+    MappedFile mapped(file);
+    if (!mapped.ok()) throw Error(program->chunk + ": cannot read the file");
+    Parser parser(mapped.text(), program->chunk);
+    parser.parse_program(*program, [&mapped](const char* at) { mapped.release_before(at); });
+    return program;
+}
+
+}  // namespace gamelayer

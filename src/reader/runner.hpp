@@ -1,0 +1,124 @@
+// The runner of read module texts: evaluates expressions and runs statements against the registry.
+// Every run-time error names chunk:line:column.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "gamelayer/runtime.hpp"
+#include "reader/program.hpp"
+
+namespace gamelayer::reader {
+
+class Runner {
+public:
+    Runner(Runtime& rt, std::string_view chunk) : rt_(rt), chunk_(chunk) {}
+
+    [[noreturn]] void fail(std::uint32_t line, std::uint32_t col, const std::string& what) const {
+        throw Error(SourcePosition{std::string(chunk_), line, col}, what);
+    }
+    [[noreturn]] void fail(const Expr& at, const std::string& what) const { fail(at.line, at.col, what); }
+
+    static std::string describe(const Value& k) {
+        return "field " + (k.is_text() ? "'" + k.str() + "'" : literal_text(k));
+    }
+    [[noreturn]] void not_a_table(std::uint32_t line, std::uint32_t col, const Value& v, const std::string& described) const {
+        fail(line, col, "attempt to index a " + std::string(type_name(v.type())) + " value (" + described + ")");
+    }
+
+    void check_key(const Value& k, std::uint32_t line, std::uint32_t col) const {
+        if (k.is_nil()) fail(line, col, "table index is nil");
+        if (k.is_number() && std::isnan(k.number())) fail(line, col, "table index is NaN");
+    }
+
+    Value eval(Expr& e) {
+        switch (e.kind) {
+            case ExprKind::Const: return std::move(e.value);
+            case ExprKind::Ctor: {
+                Value t = std::move(e.value);
+                for (std::size_t i = 0; i + 1 < e.sub.size(); i += 2) {
+                    Value k = eval(e.sub[i]);
+                    Value v = eval(e.sub[i + 1]);
+                    check_key(k, e.sub[i].line, e.sub[i].col);
+                    t.table()->set(k, std::move(v));
+                }
+                return t;
+            }
+            case ExprKind::Ref: {
+                Value v = rt_.global(e.value.text());
+                std::string described = "global '" + e.value.str() + "'";
+                for (Expr& step : e.sub) {
+                    Value k = eval(step);
+                    if (!v.is_table()) not_a_table(step.line, step.col, v, described);
+                    v = rt_.index(v, k);
+                    described = describe(k);
+                }
+                return v;
+            }
+            case ExprKind::Require:
+                rt_.load(e.sub[0].value.text());
+                return Value();
+            case ExprKind::InitTable: {
+                Value v = e.sub.empty() ? Value() : eval(e.sub[0]);
+                for (std::size_t i = 1; i < e.sub.size(); ++i) eval(e.sub[i]);
+                if (v.is_table()) return v;
+                return Value(Table::make());
+            }
+            case ExprKind::TextGet: {
+                Values args;
+                args.reserve(e.sub.size());
+                for (Expr& a : e.sub) args.push_back(eval(a));
+                const Value text_table = rt_.global("text");
+                if (!text_table.is_table()) not_a_table(e.line, e.col, text_table, "global 'text'");
+                const Value fn = rt_.index(text_table, Value("get"));
+                if (!fn.is_function()) fail(e, "attempt to call a " + std::string(type_name(fn.type())) + " value (field 'get')");
+                Values r = fn.function()->call(rt_, args);
+                return r.empty() ? Value() : std::move(r[0]);
+            }
+        }
+        return Value();
+    }
+
+    // The target's containers and key are reached first, then the value is computed, as stock readers do.
+    void run(Stmt& s) {
+        if (s.kind == StmtKind::Call) {
+            eval(*s.dynamic);
+            return;
+        }
+        if (s.target) {
+            Expr& target = *s.target;
+            Value container = rt_.global(target.value.text());
+            std::string described = "global '" + target.value.str() + "'";
+            for (std::size_t i = 0; i + 1 < target.sub.size(); ++i) {
+                Value k = eval(target.sub[i]);
+                if (!container.is_table()) not_a_table(target.sub[i].line, target.sub[i].col, container, described);
+                container = rt_.index(container, k);
+                described = describe(k);
+            }
+            Expr& last = target.sub.back();
+            Value k = eval(last);
+            if (!container.is_table()) not_a_table(last.line, last.col, container, described);
+            check_key(k, last.line, last.col);
+            rt_.set_index(container, k, value_of(s));
+            return;
+        }
+        if (!s.has_key) {
+            rt_.set_global(s.root.text(), value_of(s));
+            return;
+        }
+        const Value container = rt_.global(s.root.text());
+        if (!container.is_table()) not_a_table(s.key_line, s.key_col, container, "global '" + s.root.str() + "'");
+        check_key(s.key, s.key_line, s.key_col);
+        rt_.set_index(container, s.key, value_of(s));
+    }
+
+private:
+    Value value_of(Stmt& s) { return s.dynamic ? eval(*s.dynamic) : std::move(s.value); }
+
+    Runtime& rt_;
+    std::string_view chunk_;
+};
+
+
+}  // namespace gamelayer::reader
