@@ -6,14 +6,13 @@
 #include <array>
 
 #include "modules/modules.hpp"
-#include "modules/script/main.hpp"
 
 namespace gamelayer {
 
 namespace {
 
 constexpr std::array kNativeModules = {
-    NativeModule{"script/main", run_startup_module},
+    NativeModule{"script/main", native::startup},
     // Script core
     NativeModule{"data/text", native::text_module},
     NativeModule{"data/script_definition", native::script_definition},

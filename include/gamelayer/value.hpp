@@ -1,6 +1,7 @@
 // The value model of the layer: nothing, booleans, numbers, texts, tables and functions.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -195,6 +196,11 @@ private:
     static constexpr std::uint64_t kNil = kTagNil << 48;
     static constexpr std::uint64_t kBool = kTagBool << 48;
     static constexpr std::uint64_t kPayload = (std::uint64_t{1} << 48) - 1;
+    // Objects are boxed by their address in the low 48 bits: the layer needs a 64-bit machine whose
+    // user-space addresses fit in 48 bits. That holds on x86-64 and AArch64 as operating systems set
+    // them up (with 5-level paging, Linux hands out higher addresses only to a program that asks for
+    // them). set_object checks it in debug builds.
+    static_assert(sizeof(void*) == 8, "values box object addresses in 48 bits of a 64-bit word");
 
     void set_number(double n) noexcept {
         if (n != n) {
@@ -205,6 +211,7 @@ private:
     }
     bool is_object() const noexcept { return (bits_ >> 48) >= kTagText; }
     void set_object(std::uint64_t tag, const void* p) noexcept {
+        assert((reinterpret_cast<std::uintptr_t>(p) & ~kPayload) == 0 && "object address above 48 bits");
         bits_ = p ? (tag << 48) | reinterpret_cast<std::uintptr_t>(p) : kNil;
     }
     void retain() const noexcept;
@@ -338,7 +345,7 @@ private:
     std::size_t live_ = 0;
     mutable std::size_t border_ = 0;  // a known border candidate: 1..border_ were present when computed
     bool guarded_ = false;
-    std::uint8_t gc_color_ = 0;  // state of the cycle collector (black, gray, white, purple)
+    std::uint8_t gc_color_ = 0;  // the cycle collector's colour of the table (see value.cpp)
     bool gc_buffered_ = false;   // in the collector's list of possible cycle roots
     friend struct detail::CycleCollector;
 };
@@ -347,6 +354,10 @@ private:
 // counting frees everything else as soon as it is dropped; the runtime collects when a module has
 // run and when it is destroyed.
 void collect_cycles();
+
+// Whether a table is met again inside itself: a cycle through table values reachable from `t`.
+// Each table is looked into once, without recursion.
+bool contains_itself(const Table& t);
 
 // The sorted key order of the layer as a comparison.
 bool key_less(const Value& a, const Value& b) noexcept;
@@ -359,10 +370,19 @@ std::string exact_number_text(double n);
 
 // A value as a service line shows it: texts raw, numbers in the number form, nil/true/false, "table", "function".
 std::string plain_text(const Value& v);
+// A text as a quoted module-text literal. Backslash, double quote and line feed are escaped in both
+// forms; the literal form (service lines) also writes TAB as \t, the save format a carriage return as
+// \r, which would otherwise end the string on reading.
+enum class QuoteForm { Literal, Saved };
+void append_quoted(std::string& out, std::string_view s, QuoteForm form);
 // A value as a module-text literal: texts quoted and escaped, tables inline in sorted key order.
 std::string literal_text(const Value& v);
 // Whether a text key can be written bare in module text (letters, digits, "_", no leading digit, not reserved).
 bool is_plain_name(std::string_view s) noexcept;
+// The reserved words of the module-text language ("and", "end", "nil", ...).
+bool is_reserved_word(std::string_view s) noexcept;
+// The store's dot rule: in a text every "." becomes "_"; other values pass unchanged.
+Value undotted(const Value& v);
 
 // Argument helpers for native functions: a missing argument is nothing.
 inline const Value& arg(const Values& args, std::size_t i) {

@@ -4,6 +4,7 @@
 #include "console/commands.hpp"
 
 #include "console/command_reader.hpp"
+#include "modules/shared/support.hpp"
 #include "reader/save_format.hpp"
 
 namespace gamelayer {
@@ -103,14 +104,10 @@ void command_event(Runtime& rt, const Line& line, std::size_t args_at) {
     if (i == j) throw Error("event: expected an event name");
     const std::string name(r.substr(i, j - i));
     const auto fields = read_assignments(rt, std::string(j, ' ') + std::string(r.substr(j)), line.source, line.number);
-    const Value store = rt.global("gdtolvik");
-    const Value set = store.is_table() ? store.table()->get("set_sub_data") : Value();
-    const Value dispatch = store.is_table() ? store.table()->get("dispatcher_event") : Value();
-    if (!set.is_function() || !dispatch.is_function())
+    if (!rt.lookup("gdtolvik.set_sub_data").is_function() || !rt.lookup("gdtolvik.dispatcher_event").is_function())
         throw Error("event: the store gdtolvik is not loaded (no set_sub_data and dispatcher_event)");
-    for (const auto& [key, value] : fields)
-        set.function()->call(rt, {Value("event"), Value(name), Value(1), Value(key), value});
-    dispatch.function()->call(rt, {Value(name)});
+    for (const auto& [key, value] : fields) native::event_record::set(rt, Value(name), key, value);
+    rt.call("gdtolvik.dispatcher_event", {Value(name)});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The console host.
 #include "console/console_host.hpp"
 
+#include "modules/shared/support.hpp"
+
 #include <map>
 #include <memory>
 
@@ -20,19 +22,15 @@ std::string join_plain(const Values& args, std::string_view sep) {
 }  // namespace
 
 std::string describe_event_record(Runtime& rt, const Value& name) {
-    static const char* const fields[] = {"source", "target", "value_1", "value_2", "value_3", "value_4", "value_5"};
-    const Value store = rt.global("gdtolvik");
     std::string s;
-    if (!store.is_table()) return s;
-    const Value getter = store.table()->get("get_sub_data");
-    if (!getter.is_function()) return s;
-    for (const char* field : fields) {
-        Values r = getter.function()->call(rt, {Value("event"), name, Value(1), Value(field)});
-        if (r.empty() || r[0].is_nil()) continue;
+    if (!rt.lookup("gdtolvik.get_sub_data").is_function()) return s;
+    for (std::string_view field : native::event_record::kFields) {
+        const Value v = native::event_record::get(rt, name, field);
+        if (v.is_nil()) continue;
         if (!s.empty()) s += ' ';
         s += field;
         s += '=';
-        s += plain_text(r[0]);
+        s += plain_text(v);
     }
     return s;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_set>
 
 #include "gamelayer/value.hpp"
 
@@ -66,37 +65,68 @@ std::string plain_text(const Value& v) {
     return "";
 }
 
-bool is_plain_name(std::string_view s) noexcept {
-    static const std::unordered_set<std::string_view> reserved = {
-        "and", "break", "do", "else", "elseif", "end", "false", "for", "function", "goto", "if",
-        "in", "local", "nil", "not", "or", "repeat", "return", "then", "true", "until", "while"};
-    if (s.empty()) return false;
-    const auto alpha = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-    if (!alpha(static_cast<unsigned char>(s[0]))) return false;
-    for (unsigned char c : s)
-        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
-    return reserved.count(s) == 0;
-}
-
-namespace {
-
-void append_quoted(std::string& out, std::string_view s) {
+void append_quoted(std::string& out, std::string_view s, QuoteForm form) {
     out += '"';
     for (char c : s) {
         switch (c) {
             case '\\': out += "\\\\"; break;
             case '"': out += "\\\""; break;
             case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '\t':
+                if (form == QuoteForm::Literal)
+                    out += "\\t";
+                else
+                    out += c;
+                break;
+            case '\r':
+                if (form == QuoteForm::Saved)
+                    out += "\\r";
+                else
+                    out += c;
+                break;
             default: out += c;
         }
     }
     out += '"';
 }
 
+bool is_reserved_word(std::string_view s) noexcept {
+    switch (s.size()) {
+        case 2: return s == "do" || s == "if" || s == "in" || s == "or";
+        case 3: return s == "and" || s == "end" || s == "for" || s == "nil" || s == "not";
+        case 4: return s == "else" || s == "goto" || s == "then" || s == "true";
+        case 5: return s == "break" || s == "false" || s == "local" || s == "until" || s == "while";
+        case 6: return s == "elseif" || s == "repeat" || s == "return";
+        case 8: return s == "function";
+        default: return false;
+    }
+}
+
+Value undotted(const Value& v) {
+    if (!v.is_text()) return v;
+    const std::string_view s = v.text();
+    if (s.find('.') == std::string_view::npos) return v;
+    std::string out(s);
+    for (char& c : out)
+        if (c == '.') c = '_';
+    return Value(out);
+}
+
+bool is_plain_name(std::string_view s) noexcept {
+    if (s.empty()) return false;
+    const auto alpha = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (!alpha(static_cast<unsigned char>(s[0]))) return false;
+    for (unsigned char c : s)
+        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+    return !is_reserved_word(s);
+}
+
+namespace {
+
+
 void append_literal(std::string& out, const Value& v, std::vector<const Table*>& open) {
     switch (v.type()) {
-        case Type::Text: append_quoted(out, v.text()); return;
+        case Type::Text: append_quoted(out, v.text(), QuoteForm::Literal); return;
         case Type::Table: {
             const Table* t = v.table();
             for (const Table* o : open)

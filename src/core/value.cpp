@@ -16,7 +16,6 @@ namespace gamelayer {
 
 namespace {
 
-constexpr std::size_t kInternLimit = 40;
 
 // The pool of short texts: open addressing with linear probing over String pointers, kept at most
 // half full; removal shifts the following run back, so no tombstones are needed.
@@ -118,7 +117,7 @@ String* String::find_interned(std::string_view bytes, std::size_t hash) noexcept
 StringRef String::make(std::string_view bytes) {
     if (bytes.size() > 0xFFFFFFFFu) throw Error("text too long");
     const std::size_t h = hash_bytes(bytes);
-    const bool intern = bytes.size() <= kInternLimit;
+    const bool intern = bytes.size() <= String::kPooledLimit;
     if (intern) {
         if (String* found = pool().find(bytes, h)) return StringRef(found);
     }
@@ -268,7 +267,12 @@ TableRef Table::make(std::size_t capacity) {
 // freed unless a table held from outside reaches it. Functions are not looked into: a table that a
 // function holds counts as held from outside.
 
-// kFreed: dropped while listed; its entries are released and its memory waits for the collector.
+// The colours of a table for the collector:
+//   kBlack  in use (the state of every table outside a collection);
+//   kGray   being looked into: the references from tables below the roots are subtracted;
+//   kWhite  held only from inside the graph below the roots: garbage unless reached again;
+//   kPurple listed as a possible root (its count dropped and stayed above zero);
+//   kFreed  dropped while listed: its entries are released, its memory waits for the collector.
 enum : std::uint8_t { kBlack = 0, kGray = 1, kWhite = 2, kPurple = 3, kFreed = 4 };
 
 namespace detail {
@@ -651,6 +655,44 @@ std::vector<Value> Table::keys() const {
     for (const Entry& e : entries_)
         if (!e.value.is_nil()) out.push_back(e.key);
     return out;
+}
+
+bool contains_itself(const Table& t) {
+    // Depth-first over the table values: a table on the current path met again is a cycle; a table
+    // whose walk has ended is not looked into again.
+    enum class State : std::uint8_t { OnPath, Done };
+    std::unordered_map<const Table*, State> seen;
+    struct Frame {
+        const Table* table;
+        std::vector<const Table*> children;
+        std::size_t next = 0;
+    };
+    const auto open = [&seen](const Table* table) {
+        Frame f{table, {}};
+        table->for_each([&f](const Value&, const Value& v) {
+            if (v.is_table()) f.children.push_back(v.table());
+        });
+        seen[table] = State::OnPath;
+        return f;
+    };
+    std::vector<Frame> path;
+    path.push_back(open(&t));
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next == top.children.size()) {
+            seen[top.table] = State::Done;
+            path.pop_back();
+            continue;
+        }
+        const Table* child = top.children[top.next++];
+        const auto it = seen.find(child);
+        if (it == seen.end()) {
+            path.push_back(open(child));
+        } else if (it->second == State::OnPath) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool key_less(const Value& a, const Value& b) noexcept {

@@ -1,4 +1,5 @@
-// The native parts of modules, one function per module path (see modules.cpp for the mapping).
+// The native parts of modules, one function per module path; src/modules.cpp lists them by path and
+// each lives at src/modules/<module path>.cpp.
 #pragma once
 
 #include "gamelayer/runtime.hpp"
@@ -6,6 +7,7 @@
 namespace gamelayer::native {
 
 // Script core
+void startup(Runtime& rt);                 // script/main
 void text_module(Runtime& rt);             // data/text
 void script_definition(Runtime& rt);       // data/script_definition
 void gameconf(Runtime& rt);                // data-a/gameconf

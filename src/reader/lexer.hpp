@@ -53,17 +53,6 @@ inline int hex_value(unsigned char c) {
     return c - 'A' + 10;
 }
 
-inline bool is_reserved(std::string_view s) {
-    switch (s.size()) {
-        case 2: return s == "do" || s == "if" || s == "in" || s == "or";
-        case 3: return s == "and" || s == "end" || s == "for" || s == "nil" || s == "not";
-        case 4: return s == "else" || s == "goto" || s == "then" || s == "true";
-        case 5: return s == "break" || s == "false" || s == "local" || s == "until" || s == "while";
-        case 6: return s == "elseif" || s == "repeat" || s == "return";
-        case 8: return s == "function";
-        default: return false;
-    }
-}
 
 class Lexer {
 public:

@@ -92,7 +92,7 @@ private:
         slot.tail = tail;
         slot.size = static_cast<std::uint32_t>(n);
         slot.text = String::make(bytes);
-        slot.reserved = is_reserved(bytes);
+        slot.reserved = is_reserved_word(bytes);
         return slot;
     }
 
@@ -102,7 +102,7 @@ private:
     }
 
     Stmt parse_statement() {
-        if (tok_.kind != Tok::Name || is_reserved(name_text())) {
+        if (tok_.kind != Tok::Name || is_reserved_word(name_text())) {
             if (tok_.kind == Tok::Name)
                 lex_.fail(tok_.line, tok_.col,
                           "unexpected '" + std::string(name_text()) +
@@ -175,7 +175,7 @@ private:
                     advance();
                     return true;
                 }
-                if (is_reserved(name)) expected("an expression");
+                if (is_reserved_word(name)) expected("an expression");
                 dyn = parse_prefix(depth);
                 return false;
             }
@@ -403,7 +403,7 @@ private:
             advance();
             if (!is_punct('=')) expected("'='");
             advance();
-        } else if (tok_.kind == Tok::Name && name_followed_by_assign() && !is_reserved(name_text())) {
+        } else if (tok_.kind == Tok::Name && name_followed_by_assign() && !is_reserved_word(name_text())) {
             key = cached_text(name_text());
             advance();
             advance();  // =

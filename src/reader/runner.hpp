@@ -57,7 +57,7 @@ public:
                 return v;
             }
             case ExprKind::Require:
-                rt_.load(e.sub[0].value.text());
+                require(e);
                 return Value();
             case ExprKind::InitTable: {
                 Value v = e.sub.empty() ? Value() : eval(e.sub[0]);
@@ -114,6 +114,18 @@ public:
     }
 
 private:
+    // A module that cannot be loaded (missing, requiring itself, failing in its native part) is named
+    // with the place of the require; an error inside its own text already names that text's place.
+    void require(const Expr& e) {
+        const std::string_view path = e.sub[0].value.text();
+        try {
+            rt_.load(path);
+        } catch (const Error& error) {
+            if (error.position()) throw;
+            fail(e, "require \"" + std::string(path) + "\": " + error.what());
+        }
+    }
+
     Value value_of(Stmt& s) { return s.dynamic ? eval(*s.dynamic) : std::move(s.value); }
 
     Runtime& rt_;

@@ -7,19 +7,6 @@ namespace gamelayer {
 
 namespace {
 
-void append_saved_text(std::string& out, std::string_view s) {
-    out += '"';
-    for (char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;  // a bare carriage return would end the string on reading
-            default: out += c;
-        }
-    }
-    out += '"';
-}
 
 // A number as module text that reads back as the same number; infinities are written as numbers too
 // large to hold, since the number form's "inf" would read as a global name.
@@ -54,7 +41,7 @@ void write_body(std::string& out, std::string_view name, const Table& table, int
         out += written;
         out += " = ";
         if (value.is_text())
-            append_saved_text(out, value.text());
+            append_quoted(out, value.text(), QuoteForm::Saved);
         else if (value.is_number())
             out += saved_number(value.number());
         else
@@ -71,12 +58,10 @@ void write_body(std::string& out, std::string_view name, const Table& table, int
 std::string saved_key(const Value& key) {
     if (key.is_number()) return "[" + saved_number(key.number()) + "]";
     if (key.is_text()) {
-        std::string s = key.str();
-        for (char& c : s)
-            if (c == '.') c = '_';
+        const std::string s = undotted(key).str();
         if (is_plain_name(s)) return s;
         std::string out = "[";
-        append_saved_text(out, s);
+        append_quoted(out, s, QuoteForm::Saved);
         out += ']';
         return out;
     }

@@ -129,7 +129,11 @@ TEST_F(FixtureLayer, ModuleErrors) {
             try {
                 rt.load("data/a");
             } catch (const Error& e) {
-                EXPECT_STREQ(e.what(), "module \"data/a\" requires itself");
+                ASSERT_TRUE(e.position());
+                EXPECT_EQ(e.position()->file, (content.dir / "data/b.tbl").string());
+                EXPECT_EQ(e.position()->line, 1u);
+                EXPECT_EQ(e.position()->column, 1u);
+                EXPECT_EQ(e.message(), "require \"data/a\": module \"data/a\" requires itself");
                 throw;
             }
         },
@@ -140,7 +144,9 @@ TEST_F(FixtureLayer, ModuleErrors) {
         rt.load("data/uses_missing");
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("module \"data/nowhere\" not found", 0), 0u) << e.what();
+        // The requiring file and place, then the missing module.
+        const std::string head = (content.dir / "data/uses_missing.tbl").string() + ":1:1: require \"data/nowhere\": ";
+        EXPECT_EQ(std::string(e.what()).rfind(head + "module \"data/nowhere\" not found", 0), 0u) << e.what();
     }
     for (const char* bad : {"../etc/passwd", "/etc/passwd", "data/../x", "data//x", "data/x.tbl", "", "data/"}) {
         EXPECT_THROW(rt.call("reload_script_data", {Value(bad)}), Error) << bad;

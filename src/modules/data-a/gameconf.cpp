@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -70,8 +71,8 @@ Values get_ip(Runtime& rt, const Values& args) {
 
 void gameconf(Runtime& rt) {
     for (std::string_view key : kServerSettings) required_setting(rt, key);
-    Table& conf = rt.global_table("gameconf");
-    define_member(conf, "gameconf", "get_ip", get_ip);
+    static constexpr FunctionRow kFunctions[] = {{"get_ip", get_ip}};
+    Table& conf = register_members(rt, "gameconf", kFunctions);
     conf.set(Value("appstore_rechargeVerifyURL"),
              Value("http://" + required_setting(rt, "game_server_d") + "/vask-ams/payment/callback/iosregion"));
     conf.set(Value("ozu_invitefriend_giftURL"),

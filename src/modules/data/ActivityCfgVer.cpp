@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -173,17 +174,20 @@ Values do_all_patch(Runtime& rt, const Values&) {
     return {};
 }
 
+constexpr FunctionRow kFunctions[] = {
+    {"GetActivityCfgVer", get_activity_cfg_ver},
+    {"GetPatchTextHead", get_patch_text_head},
+    {"GetPatchTextTail", get_patch_text_tail},
+    {"CachePatchText", cache_patch_text_fn},
+    {"CachePatchTextFromFile", cache_patch_text_from_file},
+    {"DoAllPatch", do_all_patch},
+};
+
 }  // namespace
 
 void activity_cfg_ver(Runtime& rt) {
     // The data file has just assigned the rows; the operations are stored after them.
-    Table& table = rt.global_table(kTable);
-    define_member(table, kTable, "GetActivityCfgVer", get_activity_cfg_ver);
-    define_member(table, kTable, "GetPatchTextHead", get_patch_text_head);
-    define_member(table, kTable, "GetPatchTextTail", get_patch_text_tail);
-    define_member(table, kTable, "CachePatchText", cache_patch_text_fn);
-    define_member(table, kTable, "CachePatchTextFromFile", cache_patch_text_from_file);
-    define_member(table, kTable, "DoAllPatch", do_all_patch);
+    register_members(rt, kTable, kFunctions);
 }
 
 }  // namespace gamelayer::native

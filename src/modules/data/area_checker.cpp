@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -117,16 +118,19 @@ Values is_in_area(Runtime& rt, const Values& args) {
     return {Value(inside(*v, x.number(), y.number()))};
 }
 
+constexpr FunctionRow kFunctions[] = {
+    {"getAreaCnt", get_area_cnt},
+    {"getPointCnt", get_point_cnt},
+    {"getPoint", get_point},
+    {"getType", get_type},
+    {"isinArea", is_in_area},
+};
+
 }  // namespace
 
 void area_checker(Runtime& rt) {
     // The data file's guard made the table; it is kept across reloads and gets new functions.
-    Table& checker = rt.global_table("AreaChecker");
-    define_member(checker, "AreaChecker", "getAreaCnt", get_area_cnt);
-    define_member(checker, "AreaChecker", "getPointCnt", get_point_cnt);
-    define_member(checker, "AreaChecker", "getPoint", get_point);
-    define_member(checker, "AreaChecker", "getType", get_type);
-    define_member(checker, "AreaChecker", "isinArea", is_in_area);
+    register_members(rt, "AreaChecker", kFunctions);
 }
 
 }  // namespace gamelayer::native

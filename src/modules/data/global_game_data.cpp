@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -201,21 +202,24 @@ Values get_weekflee_data(Runtime& rt, const Values& args) {
     return {Value(0), Value(0), Value(1)};
 }
 
+constexpr FunctionRow kFunctions[] = {
+    {"getValueByKey", get_value_by_key},
+    {"isCanAbandon", is_can_abandon},
+    {"getTeamRewardExp", get_team_reward_exp},
+    {"getGirlExp", get_girl_exp},
+    {"getFunctionOpenNeed", get_function_open_need},
+    {"getNextOpenFunction", get_next_open_function},
+    {"getOpenFunctionName", get_open_function_name},
+    {"getChallengeBuff", get_challenge_buff},
+    {"arenaRankReward", arena_rank_reward},
+    {"getItemRepairMoney", get_item_repair_money},
+    {"getWeekfleeData", get_weekflee_data},
+};
+
 }  // namespace
 
 void global_game_data(Runtime& rt) {
-    Table& game = rt.global_table("gdGame");
-    define_member(game, "gdGame", "getValueByKey", get_value_by_key);
-    define_member(game, "gdGame", "isCanAbandon", is_can_abandon);
-    define_member(game, "gdGame", "getTeamRewardExp", get_team_reward_exp);
-    define_member(game, "gdGame", "getGirlExp", get_girl_exp);
-    define_member(game, "gdGame", "getFunctionOpenNeed", get_function_open_need);
-    define_member(game, "gdGame", "getNextOpenFunction", get_next_open_function);
-    define_member(game, "gdGame", "getOpenFunctionName", get_open_function_name);
-    define_member(game, "gdGame", "getChallengeBuff", get_challenge_buff);
-    define_member(game, "gdGame", "arenaRankReward", arena_rank_reward);
-    define_member(game, "gdGame", "getItemRepairMoney", get_item_repair_money);
-    define_member(game, "gdGame", "getWeekfleeData", get_weekflee_data);
+    register_members(rt, "gdGame", kFunctions);
 }
 
 }  // namespace gamelayer::native

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -95,12 +96,15 @@ Values text_getbytable(Runtime& rt, const Values& args) {
     })};
 }
 
+constexpr FunctionRow kFunctions[] = {
+    {"get", text_get},
+    {"getbytable", text_getbytable},
+};
+
 }  // namespace
 
 void text_module(Runtime& rt) {
-    Table& text = rt.global_table("text");
-    define_member(text, "text", "get", text_get);
-    define_member(text, "text", "getbytable", text_getbytable);
+    register_members(rt, "text", kFunctions);
 }
 
 }  // namespace gamelayer::native

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -136,9 +137,9 @@ Values save_record(Runtime& rt, const Values&) {
 }  // namespace
 
 void traffic_recorder(Runtime& rt) {
+    static constexpr FunctionRow kFunctions[] = {{"msgsizerecord", msgsizerecord}, {"saveRecord", save_record}};
     TableRef record = Table::make();
-    define_member(*record, "record", "msgsizerecord", msgsizerecord);
-    define_member(*record, "record", "saveRecord", save_record);
+    register_members(*record, "record", kFunctions);
     rt.set_global("record", Value(record));
     rt.set_global(kCounters, Value(fresh_counters(rt)));
 }

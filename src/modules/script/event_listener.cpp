@@ -4,6 +4,7 @@
 // notification bridge first and then to the tutorial guide. Each receiver is looked up by its global
 // name at every event and is skipped while it has no on_tk_event.
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -27,16 +28,12 @@ Values on_tk_event(Runtime& rt, const Values& a) {
 }  // namespace
 
 void event_listener(Runtime& rt) {
-    Value listener = rt.global("gdeventlistener");
-    if (!listener.is_table()) {
-        listener = Value(Table::make());
-        rt.set_global("gdeventlistener", listener);
-    }
-    define_member(*listener.table(), "gdeventlistener", "on_tk_event", on_tk_event);
+    static constexpr FunctionRow kFunctions[] = {{"on_tk_event", on_tk_event}};
+    register_members(rt, "gdeventlistener", kFunctions);
     const Value store = rt.global("gdtolvik");
     if (!store.is_table())
         throw Error("script/event_listener: the store gdtolvik is not loaded (script/game_module_fun runs first)");
-    store.table()->set(Value("event_listener_in_lua"), listener);
+    store.table()->set(Value("event_listener_in_lua"), rt.global("gdeventlistener"));
 }
 
 }  // namespace gamelayer::native

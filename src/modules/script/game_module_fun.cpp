@@ -12,6 +12,7 @@
 
 #include "reader/save_format.hpp"
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -20,16 +21,6 @@ namespace {
 constexpr std::string_view kStore = "gdtolvik";
 constexpr std::string_view kListenerField = "event_listener_in_lua";
 constexpr std::string_view kDefaultName = "gdTable";
-
-// The dot rule: in a text, every "." becomes "_". Other values pass unchanged.
-Value undotted(const Value& v) {
-    const std::string_view s = v.text();
-    if (!v.is_text() || s.find('.') == std::string_view::npos) return v;
-    std::string out(s);
-    for (char& c : out)
-        if (c == '.') c = '_';
-    return Value(out);
-}
 
 Values pairs_by_keys(Runtime&, const Values& a);
 Values get_space_string(Runtime&, const Values& a);
@@ -51,13 +42,8 @@ Values clear_sub_data(Runtime& rt, const Values& a);
 Values clear_sub_all(Runtime& rt, const Values& a);
 Values dispatcher_event(Runtime& rt, const Values& a);
 
-struct Operation {
-    std::string_view name;
-    Values (*fn)(Runtime&, const Values&);
-};
-
 // The store's own members: a module may never be stored under one of these names.
-constexpr Operation kOperations[] = {
+constexpr FunctionRow kOperations[] = {
     {"pairs_by_keys", pairs_by_keys},         {"get_space_string", get_space_string},
     {"write_table_head", write_table_head_op}, {"write_table_body", write_table_body_op},
     {"write_table", write_table_op},          {"set_data", set_data},
@@ -75,7 +61,7 @@ bool reserved_module(const Value& module) {
     if (!module.is_text()) return false;
     const std::string_view s = module.text();
     if (s == kListenerField) return true;
-    for (const Operation& op : kOperations)
+    for (const FunctionRow& op : kOperations)
         if (s == op.name) return true;
     return false;
 }
@@ -135,22 +121,8 @@ bool refuse_name(Runtime& rt, std::string_view op, const std::string& name, cons
     return true;
 }
 
-// Whether a table is met again inside itself (a cycle through table values).
-bool contains_itself(const Table& t, std::vector<const Table*>& open) {
-    for (const Table* o : open)
-        if (o == &t) return true;
-    open.push_back(&t);
-    bool found = false;
-    t.for_each([&](const Value&, const Value& v) {
-        if (!found && v.is_table()) found = contains_itself(*v.table(), open);
-    });
-    open.pop_back();
-    return found;
-}
-
 bool refuse_cycle(Runtime& rt, std::string_view op, const Table& t, const std::string& name) {
-    std::vector<const Table*> open;
-    if (!contains_itself(t, open)) return false;
+    if (!contains_itself(t)) return false;
     rt.log_error({Value("gdtolvik." + std::string(op) + ", the table contains itself and is not written:"), Value(name)});
     return true;
 }
@@ -373,13 +345,7 @@ Values dispatcher_event(Runtime& rt, const Values& a) {
 }  // namespace
 
 void game_module_fun(Runtime& rt) {
-    Value store = rt.global(kStore);
-    if (!store.is_table()) {
-        store = Value(Table::make());
-        rt.set_global(kStore, store);
-    }
-    Table& t = *store.table();
-    for (const Operation& op : kOperations) define_member(t, kStore, op.name, op.fn);
+    Table& t = register_members(rt, kStore, kOperations);
     const Value listener = t.get(kListenerField);
     if (!listener.is_table()) t.set(Value(kListenerField), Value(Table::make()));
 }

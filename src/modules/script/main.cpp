@@ -1,15 +1,16 @@
 // The start-up module "script/main": the module lists, the two table operations and the entry points.
-#include "modules/script/main.hpp"
-
-#include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 
-namespace gamelayer {
+#include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
+
+namespace gamelayer::native {
 
 namespace {
 
-constexpr std::array<std::string_view, 42> kDataList = {
+constexpr std::string_view kDataList[] = {
     "definition",       "script_definition", "area_checker",        "event_data",       "item_data",
     "item_data_ex",     "gene_data",         "skill_data",          "loot_data",        "monster_data",
     "npc_data",         "quest_data",        "quest_data_ex",       "maps_data",        "shops_data",
@@ -20,13 +21,13 @@ constexpr std::array<std::string_view, 42> kDataList = {
     "headtitile_data",  "special_reborn_item", "copynotify_data",   "mini_pkg_res_map", "combinedserver_data",
     "ActivityCfgVer",   "text"};
 
-constexpr std::array<std::string_view, 22> kScriptList = {
+constexpr std::string_view kScriptList[] = {
     "name_data",       "plist_loader", "common_fun",     "parse_prop",  "npc_fun",      "notification",
     "tasktips",        "layer_data",   "pet_data_fun",   "game_module_fun", "guide_fun", "event_listener",
     "layout_fun",      "minimap",      "activity_func",  "chat_func",   "sound_loader", "init_data",
     "filter_data",     "func_data",    "itemspecial_data", "__record"};
 
-constexpr std::array<std::string_view, 16> kLayoutList = {
+constexpr std::string_view kLayoutList[] = {
     "layout",       "layout_activity", "layout_chat",   "layout_common",       "layout_guide",  "layout_guild",
     "layout_loading", "layout_login",  "layout_main_ui", "layout_map",         "layout_notification",
     "layout_social", "layout_task",    "layout_team",   "layout_vip",          "layout_design"};
@@ -113,21 +114,20 @@ Values disable_table_new_indexing(Runtime&, const Values& args) {
 
 }  // namespace
 
-std::span<const std::string_view> script_list() { return kScriptList; }
-std::span<const std::string_view> layout_list() { return kLayoutList; }
-std::span<const std::string_view> default_data_list() { return kDataList; }
-
-void run_startup_module(Runtime& rt) {
+void startup(Runtime& rt) {
     TableRef list = Table::make();
-    for (std::size_t i = 0; i < kDataList.size(); ++i) list->set(Value(static_cast<double>(i + 1)), Value(kDataList[i]));
+    for (std::size_t i = 0; i < std::size(kDataList); ++i) list->set(Value(static_cast<double>(i + 1)), Value(kDataList[i]));
     rt.set_global("data_list", Value(list));
     rt.set_global("gdServer", Value(false));
     rt.set_global("gdQuestLineBegin", Value(Table::make()));
-    define_function(rt, "init_table_safely", init_table_safely);
-    define_function(rt, "disableTableNewIndexing", disable_table_new_indexing);
-    define_function(rt, "main_initialize", main_initialize);
-    define_function(rt, "reload_client_data", reload_client_data);
-    define_function(rt, "reload_script_data", reload_script_data);
+    static constexpr FunctionRow kFunctions[] = {
+        {"init_table_safely", init_table_safely},
+        {"disableTableNewIndexing", disable_table_new_indexing},
+        {"main_initialize", main_initialize},
+        {"reload_client_data", reload_client_data},
+        {"reload_script_data", reload_script_data},
+    };
+    register_globals(rt, kFunctions);
 }
 
-}  // namespace gamelayer
+}  // namespace gamelayer::native

@@ -13,8 +13,12 @@ void register_globals(Runtime& rt, std::span<const FunctionRow> rows) {
 
 Table& register_members(Runtime& rt, std::string_view table_name, std::span<const FunctionRow> rows) {
     Table& table = rt.global_table(table_name);
-    for (const FunctionRow& row : rows) define_member(table, table_name, row.name, row.fn);
+    register_members(table, table_name, rows);
     return table;
+}
+
+void register_members(Table& table, std::string_view table_name, std::span<const FunctionRow> rows) {
+    for (const FunctionRow& row : rows) define_member(table, table_name, row.name, row.fn);
 }
 
 Value field(const Value& t, const Value& key) {
@@ -105,16 +109,6 @@ std::optional<double> to_number(const Value& v) {
     if (v.is_number()) return v.number();
     if (v.is_text()) return text_to_number(v.text());
     return std::nullopt;
-}
-
-Value undotted(const Value& v) {
-    if (!v.is_text()) return v;
-    const std::string_view s = v.text();
-    if (s.find('.') == std::string_view::npos) return v;
-    std::string out(s);
-    for (char& c : out)
-        if (c == '.') c = '_';
-    return Value(out);
 }
 
 namespace event_record {

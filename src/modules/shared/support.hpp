@@ -1,5 +1,6 @@
 // What several modules know: how a module registers its functions, the event record of the store,
-// the store's dot rule, the field-or-nothing read and the stock interpreter's text-to-number rule.
+// the field-or-nothing read and the stock interpreter's text-to-number rule. (The store's dot rule,
+// `undotted`, is the value model's: the save format follows it too.)
 #pragma once
 
 #include <initializer_list>
@@ -25,6 +26,8 @@ void register_globals(Runtime& rt, std::span<const FunctionRow> rows);
 // global is not a table and kept otherwise, so what the host placed in it survives a reload; the
 // functions themselves are replaced. Returns the table.
 Table& register_members(Runtime& rt, std::string_view table_name, std::span<const FunctionRow> rows);
+// Defines every row as a member of `table`, known to messages as `table_name`.
+void register_members(Table& table, std::string_view table_name, std::span<const FunctionRow> rows);
 
 // The field `key` of `t`, or nothing when `t` is not a table. With a path: each step in turn.
 Value field(const Value& t, const Value& key);
@@ -35,9 +38,6 @@ Value field(const Value& t, std::initializer_list<Value> path);
 // p-exponent) numeral with an optional sign. "inf", "nan" and everything else give nothing.
 std::optional<double> to_number(const Value& v);
 std::optional<double> text_to_number(std::string_view s);
-
-// The store's dot rule: in a text every "." becomes "_"; other values pass unchanged.
-Value undotted(const Value& v);
 
 // The event record: store module "event", sub-module = the event's name, record 1.
 namespace event_record {

@@ -1,5 +1,6 @@
 // The event and message raisers of "script/common_fun": g_dispatcherEvent and g_sendMessage.
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -10,13 +11,9 @@ namespace {
 // reads the record during the call. A field given as nothing or false is not written (the store's
 // write rule), so it keeps what the previous event of that name left there.
 Values g_dispatcherEvent(Runtime& rt, const Values& a) {
-    static constexpr std::string_view kFields[] = {"source",  "target",  "value_1", "value_2",
-                                                   "value_3", "value_4", "value_5"};
     const Value name = arg(a, 0).truthy() ? arg(a, 0) : Value("event");
-    const Value module("event");
-    const Value record(1);
-    for (std::size_t i = 0; i < std::size(kFields); ++i)
-        rt.call("gdtolvik.set_sub_data", {module, name, record, Value(kFields[i]), arg(a, i + 1)});
+    for (std::size_t i = 0; i < std::size(event_record::kFields); ++i)
+        event_record::set(rt, name, event_record::kFields[i], arg(a, i + 1));
     rt.call("TKEvtDispatcher.dispatcher", {name});
     return {};
 }
@@ -28,11 +25,13 @@ Values g_sendMessage(Runtime& rt, const Values& a) {
     return {};
 }
 
+constexpr FunctionRow kFunctions[] = {
+    {"g_dispatcherEvent", g_dispatcherEvent},
+    {"g_sendMessage", g_sendMessage},
+};
+
 }  // namespace
 
-void common_fun_events(Runtime& rt) {
-    define_function(rt, "g_dispatcherEvent", g_dispatcherEvent);
-    define_function(rt, "g_sendMessage", g_sendMessage);
-}
+void common_fun_events(Runtime& rt) { register_globals(rt, kFunctions); }
 
 }  // namespace gamelayer::native

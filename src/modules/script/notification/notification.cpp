@@ -12,24 +12,17 @@
 
 #include "modules/script/notification/notes.hpp"
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
 namespace notes {
 
-Value text_of(Runtime& rt, std::string_view key) {
-    const Values r = rt.call("text.get", {Value(key)});
-    return arg(r, 0);
-}
+Value text_of(Runtime& rt, std::string_view key) { return text(rt, key); }
 
 namespace {
 
 constexpr std::string_view kInvalidType = "tknotification.on_tk_event, msg_change, invalid noteType. opcode = ";
-
-Value record_field(Runtime& rt, const Value& event, std::string_view key) {
-    const Values r = rt.call("gdtolvik.get_sub_data", {Value("event"), event, Value(1), Value(key)});
-    return arg(r, 0);
-}
 
 Value or_default(Value v, Value fallback) { return v.is_nil() ? fallback : v; }
 
@@ -47,11 +40,11 @@ std::string code_text(const Value& code) {
 }
 
 void on_result(Runtime& rt, const ResultTable& results, const Value& event) {
-    const Value code = record_field(rt, event, "value_1");
+    const Value code = event_record::get(rt, event, "value_1");
     if (code.is_nil()) return;
     if (const ResultHandler* handler = find_handler(results, code)) {
-        const Value source = or_default(record_field(rt, event, "source"), Value(""));
-        const Value target = or_default(record_field(rt, event, "target"), Value(""));
+        const Value source = or_default(event_record::get(rt, event, "source"), Value(""));
+        const Value target = or_default(event_record::get(rt, event, "target"), Value(""));
         show(rt, (*handler)(rt, source, target));
         return;
     }
@@ -62,15 +55,15 @@ void on_result(Runtime& rt, const ResultTable& results, const Value& event) {
 void on_operation(Runtime& rt, const OperationTable& operations, const Value& event) {
     const Values in_scene = rt.call("gdtolvik.get_data", {Value("scene"), Value("has_enter_scene")});
     if (!(arg(in_scene, 0).is_number() && arg(in_scene, 0).number() == 1)) return;
-    const Value code = record_field(rt, event, "value_1");
+    const Value code = event_record::get(rt, event, "value_1");
     if (code.is_nil()) return;
     const OperationHandler* handler = find_handler(operations, code);
     if (!handler) return;
-    const Value source = or_default(record_field(rt, event, "source"), Value(""));
-    const Value target = or_default(record_field(rt, event, "target"), Value(""));
+    const Value source = or_default(event_record::get(rt, event, "source"), Value(""));
+    const Value target = or_default(event_record::get(rt, event, "target"), Value(""));
     std::array<Value, 4> data;
     static constexpr std::string_view kData[] = {"value_2", "value_3", "value_4", "value_5"};
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = or_default(record_field(rt, event, kData[i]), Value(0));
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = or_default(event_record::get(rt, event, kData[i]), Value(0));
     const Note n = (*handler)(rt, source, target, data);
     // Unlike a result, an operation note without a positive type is not shown.
     if (n.type.is_number() && n.type.number() > 0) {
