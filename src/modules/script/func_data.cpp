@@ -171,20 +171,23 @@ Values showIconTips(Runtime& rt, const Values& a) {
     return {Value(0)};
 }
 
+// A text as it is and a number in the number form, as text matching takes them; nothing for the rest.
+std::optional<std::string> text_form(const Value& v) {
+    if (v.is_text()) return v.str();
+    if (v.is_number()) return number_text(v.number());
+    return std::nullopt;
+}
+
 // translateMail(text) -> title, issue, gift: the parts of a mail text between its markers "@title:",
 // "@issue:" and "@gift:" (the first of each). A part whose markers are missing, or whose end marker
 // stands before its start, is "".
 Values translateMail(Runtime& rt, const Values& a) {
-    const Value& v = arg(a, 0);
-    std::string mail;
-    if (v.is_text()) {
-        mail = v.str();
-    } else if (v.is_number()) {
-        mail = number_text(v.number());
-    } else {
-        rt.log_error({Value("translateMail, invalid mail text:"), v});
+    const std::optional<std::string> text = text_form(arg(a, 0));
+    if (!text) {
+        rt.log_error({Value("translateMail, invalid mail text:"), arg(a, 0)});
         return {Value(""), Value(""), Value("")};
     }
+    const std::string& mail = *text;
     constexpr std::string_view kTitle = "@title:", kIssue = "@issue:", kGift = "@gift:";
     const std::size_t npos = std::string::npos;
     const std::size_t title = mail.find(kTitle), issue = mail.find(kIssue), gift = mail.find(kGift);
@@ -215,17 +218,13 @@ std::optional<std::string_view> memory_text(std::string_view info, std::string_v
 // for first, then one given in MB.
 Values getNowMemory(Runtime& rt, const Values&) {
     const Value info = store_get(rt, "platform", "phone_info");
-    std::string facts;
-    if (info.is_text()) {
-        facts = info.str();
-    } else if (info.is_number()) {
-        facts = number_text(info.number());
-    } else {
+    const std::optional<std::string> facts = text_form(info);
+    if (!facts) {
         rt.log_error({Value("getNowMemory, invalid phone_info:"), info});
         return {Value(0)};
     }
     for (const auto& [unit, factor] : {std::pair<std::string_view, double>{"GB", 1024}, {"MB", 1}}) {
-        const std::optional<std::string_view> found = memory_text(facts, unit);
+        const std::optional<std::string_view> found = memory_text(*facts, unit);
         if (!found) {
             rt.console("error,not found memory " + std::string(unit));
             continue;
