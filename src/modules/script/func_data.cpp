@@ -7,7 +7,6 @@
 // gdFuncData is kept across reloads (the data file passes it through init_table_safely); this part
 // places its eight handlers in it on every run, so handlers the host added survive. itemSwitch, FuncProp
 // and the store are read by their global names when a handler runs.
-#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
