@@ -28,6 +28,10 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/common_fun", native::common_fun},
     NativeModule{"script/event_listener", native::event_listener},
     NativeModule{"script/notification", native::notification},
+    NativeModule{"script/func_data", native::func_data},
+    NativeModule{"script/itemspecial_data", native::itemspecial_data},
+    NativeModule{"script/tasktips", native::tasktips},
+    NativeModule{"script/layer_data", native::layer_data},
 };
 
 }  // namespace

@@ -24,5 +24,9 @@ void global_game_data(Runtime& rt);        // data/global_game_data
 void common_fun(Runtime& rt);              // script/common_fun
 void event_listener(Runtime& rt);          // script/event_listener
 void notification(Runtime& rt);            // script/notification
+void func_data(Runtime& rt);               // script/func_data
+void itemspecial_data(Runtime& rt);        // script/itemspecial_data
+void tasktips(Runtime& rt);                // script/tasktips
+void layer_data(Runtime& rt);              // script/layer_data
 
 }  // namespace gamelayer::native

@@ -211,12 +211,9 @@ TEST_F(ShippedItems, SpecialRebornItemsMatchTheRuleList) {
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, span(60276, 60284));
     // The item rule set keeps the same nine ids in a list of its own.
-    const Value check = layer->rt->global("ItemCheckSpecialReborn");
-    if (check.is_function()) {
-        for (double id : keys) EXPECT_EQ(layer->call("ItemCheckSpecialReborn", {Value(id)}), Values{Value(true)}) << id;
-        for (double id : {60275.0, 60285.0})
-            EXPECT_EQ(layer->call("ItemCheckSpecialReborn", {Value(id)}), Values{Value(false)}) << id;
-    }
+    for (double id : keys) EXPECT_EQ(layer->call("ItemCheckSpecialReborn", {Value(id)}), Values{Value(true)}) << id;
+    for (double id : {60275.0, 60285.0})
+        EXPECT_EQ(layer->call("ItemCheckSpecialReborn", {Value(id)}), Values{Value(false)}) << id;
 }
 
 TEST_F(ShippedItems, SkillBooksTeachASkillOfTheirJob) {
