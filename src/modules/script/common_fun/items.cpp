@@ -20,7 +20,7 @@ Values cb_get_item_icon_with_count(Runtime& rt, const Values& a) {
     const Value& id = arg(a, 0);
     const Value row = rows::item(rt, id);
     if (row.is_nil()) return {Value("")};
-    if (!(id.is_number() && id.number() == kGold)) return {rows::field_or(row, "icon", Value(""))};
+    if (!rows::is_number(id, kGold)) return {rows::field_or(row, "icon", Value(""))};
     const double count = rows::number_or_zero(arg(a, 1));
     const double heap = count >= 1000 ? 11 : count >= 100 ? 10 : 9;
     return {rows::field_or(rows::item(rt, Value(heap)), "icon", Value(""))};

@@ -32,8 +32,6 @@ constexpr int kDefaultStatue = 144;
 constexpr int kCityMasterNpc = 143;
 constexpr int kGuildConvoyNpc = 177;
 
-bool is(const Value& v, double n) { return v.is_number() && v.number() == n; }
-
 Value functions_of(Runtime& rt, const Value& npc) { return field(rows::npc(rt, npc), Value("nFunction")); }
 
 // g_get_npc_function_count(NPC id): the length of the NPC's function list, 0 without one.
@@ -58,18 +56,20 @@ Values g_get_portal_npc_flag(Runtime& rt, const Values& a) {
 // g_get_first_rank_job_test(NPC id): job and gender of a first-rank statue NPC, or 0, 0.
 Values g_get_first_rank_job_test(Runtime&, const Values& a) {
     for (const Statue& s : kStatues)
-        if (is(arg(a, 0), s.npc)) return {Value(s.job), Value(s.gender)};
+        if (rows::is_number(arg(a, 0), s.npc)) return {Value(s.job), Value(s.gender)};
     return {Value(0), Value(0)};
 }
 
 // g_get_city_master_cloth(job, gender): the statue NPC of that job and gender, or 144.
 Values g_get_city_master_cloth(Runtime&, const Values& a) {
     for (const Statue& s : kStatues)
-        if (is(arg(a, 0), s.job) && is(arg(a, 1), s.gender)) return {Value(s.npc)};
+        if (rows::is_number(arg(a, 0), s.job) && rows::is_number(arg(a, 1), s.gender)) return {Value(s.npc)};
     return {Value(kDefaultStatue)};
 }
 
-Values g_get_city_master_flag(Runtime&, const Values& a) { return {Value(is(arg(a, 0), kCityMasterNpc) ? 1 : 0)}; }
+Values g_get_city_master_flag(Runtime&, const Values& a) {
+    return {Value(rows::is_number(arg(a, 0), kCityMasterNpc) ? 1 : 0)};
+}
 
 Values g_get_guild_convoy_npc(Runtime&, const Values&) { return {Value(kGuildConvoyNpc)}; }
 

@@ -46,8 +46,6 @@ constexpr std::array<int, 4> kGuildWelfareItems = {40081, 30046, 30003, 30042};
 constexpr double kMale = 1;
 constexpr double kFemale = 2;
 
-bool is(const Value& v, double n) { return v.is_number() && v.number() == n; }
-
 // The entry at a whole position 1..size of a list, or null (a position between two whole numbers has none).
 template <class T, std::size_t N>
 const T* at_position(const std::array<T, N>& list, double position) {
@@ -67,23 +65,25 @@ Values g_get_pet_anim_name(Runtime& rt, const Values& a) {
 }
 
 // g_get_guan_gong_cloth(gender): the costume item of the female or of the male look.
-Values g_get_guan_gong_cloth(Runtime&, const Values& a) { return {Value(is(arg(a, 0), kFemale) ? 81167 : 81156)}; }
+Values g_get_guan_gong_cloth(Runtime&, const Values& a) {
+    return {Value(rows::is_number(arg(a, 0), kFemale) ? 81167 : 81156)};
+}
 
 // g_get_city_master_cloth_item_id(gender): the city master's costume item, male or female.
 Values g_get_city_master_cloth_item_id(Runtime&, const Values& a) {
-    return {Value(is(arg(a, 0), kMale) ? 81178 : 81189)};
+    return {Value(rows::is_number(arg(a, 0), kMale) ? 81178 : 81189)};
 }
 
 // g_get_default_equip(level, gender): the three item ids of the default look; the level is not used.
 Values g_get_default_equip(Runtime&, const Values& a) {
-    const int first = is(arg(a, 1), kFemale) ? 60183 : 60182;
+    const int first = rows::is_number(arg(a, 1), kFemale) ? 60183 : 60182;
     return {Value(first), Value(60180), Value(80003)};
 }
 
 // g_get_cheng_ba_tian_xia_equip(gender): the three item ids of the costume of contest scene 220
 // (0 = no item in that position).
 Values g_get_cheng_ba_tian_xia_equip(Runtime&, const Values& a) {
-    return {Value(is(arg(a, 0), kFemale) ? 81076 : 81066), Value(0), Value(0)};
+    return {Value(rows::is_number(arg(a, 0), kFemale) ? 81076 : 81066), Value(0), Value(0)};
 }
 
 // g_get_guild_fu_li_item(index): the welfare item at the index; a missing index counts as 1, one of 0

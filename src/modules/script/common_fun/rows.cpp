@@ -31,7 +31,7 @@ Value monster(Runtime& rt, const Value& id) {
 // A missing row of skill 6020 writes no line.
 Value skill(Runtime& rt, const Value& id) {
     Value row = find(rt, "gdSkills", id);
-    if (row.is_nil() && !(id.is_number() && id.number() == 6020))
+    if (row.is_nil() && !is_number(id, 6020))
         log_miss(rt, "cb_get_skill_data, unknown skillID:", id);
     return row;
 }

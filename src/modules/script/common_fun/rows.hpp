@@ -52,6 +52,9 @@ Values pad(Values results, std::size_t n);
 // counts as 0, and so does an argument of another kind (a number held as a text included).
 double number_or_zero(const Value& v);
 
+// Whether an argument is the number `n`: a number held as a text never is.
+inline bool is_number(const Value& v, double n) { return v.is_number() && v.number() == n; }
+
 // A field name as a template argument, so that one-line field getters can be registered as rows.
 template <std::size_t N>
 struct FieldName {

@@ -33,7 +33,8 @@ TEST_F(ShippedQueries, TextsLookedUpAreShipped) {
         EXPECT_GT(tag[0].text().size(), 2u);
         layer->call("g_get_portal_npc_flag", {101});
         EXPECT_TRUE(layer->host.errors.empty());
-        for (const std::string& line : layer->host.lines) EXPECT_EQ(line.find("Can't find k:"), std::string::npos) << line;
+        for (const std::string& line : layer->host.lines)
+            EXPECT_EQ(line.find("Can't find k:"), std::string::npos) << line;
         layer->call("reload_client_data");
     }
 }
@@ -43,7 +44,8 @@ TEST(CommonFunRun, CallPrintsTheItemName) {
     layer.start();
     const Value name = at(layer.get("gdItems"), {10007, "name"});
     ASSERT_TRUE(name.is_text());
-    const auto [status, out] = run_executable({"--content", shipped_content().string(), "run"}, "call g_get_item_name 10007\n");
+    const auto [status, out] =
+        run_executable({"--content", shipped_content().string(), "run"}, "call g_get_item_name 10007\n");
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("=> " + literal_text(name) + "\n"), std::string::npos) << out;
 }
