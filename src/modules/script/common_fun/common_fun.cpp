@@ -4,8 +4,20 @@
 namespace gamelayer::native {
 
 // The parts of the module, each in its own file.
-void common_fun_events(Runtime& rt);  // events.cpp: g_dispatcherEvent, g_sendMessage
+void common_fun_events(Runtime& rt);        // events.cpp: g_dispatcherEvent, g_sendMessage
+void common_fun_items(Runtime& rt);         // items.cpp: item record and fields, gold icon, mining flag
+void common_fun_pets_looks(Runtime& rt);    // pets_looks.cpp: pet record, costumes, reborn tag, colours
+void common_fun_monsters(Runtime& rt);      // monsters.cpp: monster record and fields, boss level by name
+void common_fun_skills_genes(Runtime& rt);  // skills_genes.cpp: skill and gene records and fields
+void common_fun_npcs_quests(Runtime& rt);   // npcs_quests.cpp: NPC and quest records and fields
 
-void common_fun(Runtime& rt) { common_fun_events(rt); }
+void common_fun(Runtime& rt) {
+    common_fun_events(rt);
+    common_fun_items(rt);
+    common_fun_pets_looks(rt);
+    common_fun_monsters(rt);
+    common_fun_skills_genes(rt);
+    common_fun_npcs_quests(rt);
+}
 
 }  // namespace gamelayer::native
