@@ -11,7 +11,6 @@ static void BM_ReadItemRows(benchmark::State& state) {
     const std::string text = bench::item_rows_text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Runtime rt;
-        rt.start();
         run_module_text(rt, text, "items.tbl");
         benchmark::DoNotOptimize(rt.global("gdItems").table()->size());
     }

@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
     using namespace gamelayer;
     const auto t0 = std::chrono::steady_clock::now();
     Runtime rt;
-    rt.start();  // init_table_safely
     try {
         run_module_file(rt, argv[1], argv[1]);
     } catch (const Error& e) {

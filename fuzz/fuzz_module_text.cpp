@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.index_forbidden = [] {};
     s.console = [](std::string_view) {};
     install(rt, s);
-    rt.start();
     try {
         run_module_text(rt, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.tbl");
     } catch (const Error&) {

@@ -83,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_table_head(text, "saved");
     write_table_body(text, "saved", *t, 0);
     Runtime rt;
-    rt.start();
     try {
         run_module_text(rt, text, "saved.tbl");
     } catch (const Error& e) {
