@@ -1,6 +1,6 @@
-// A host of the installed layer: starts it over the content folder named on its command line, then
-// prints the display text that text.get finds for each key that follows. Errors the layer logs go
-// to standard error and make the exit status 1.
+// A host of the layer, as a client embeds it: starts it over the content folder named on its command
+// line, then prints the display text that text.get finds for each key that follows. Errors the layer
+// logs go to standard error and make the exit status 1.
 #include <gamelayer/host.hpp>
 #include <gamelayer/modules.hpp>
 #include <gamelayer/runtime.hpp>
