@@ -1,6 +1,7 @@
 // gamelayer: the command-line host of the layer.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +21,19 @@ namespace {
 
 const char* const kUsage =
     "usage: gamelayer [--content DIR] COMMAND [ARGS]\n"
+    "  --content DIR       the content folder (default: $GAMELAYER_CONTENT, else content in the current folder)\n"
     "  run [FILE]          start the layer and run host commands from FILE or standard input\n"
     "  call NAME [ARG...]  start the layer, call the function NAME and print its results\n"
     "  get PATH            start the layer and print the value at PATH\n"
     "  dump PATH           start the layer and print the table at PATH in the save format\n"
     "  check               start and reload the layer and report every error line\n";
+
+// The content folder without --content: the environment variable GAMELAYER_CONTENT when set and not
+// empty, else "content" in the current folder.
+std::filesystem::path default_content() {
+    const char* named = std::getenv("GAMELAYER_CONTENT");
+    return named != nullptr && *named != '\0' ? std::filesystem::path(named) : std::filesystem::path("content");
+}
 
 void print_line(std::string_view line) {
     std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -118,7 +127,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     RuntimeOptions options;
     options.modules = layer_modules();
-    options.content_dir = GAMELAYER_CONTENT_DIR;
+    options.content_dir = default_content();
     std::size_t at = 0;
     while (at < args.size() && args[at].rfind("--", 0) == 0) {
         if (args[at] == "--content" && at + 1 < args.size()) {

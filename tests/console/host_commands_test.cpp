@@ -137,6 +137,31 @@ TEST(HostCommands, OneQuestionSubcommands) {
     }
 }
 
+// The content folder: --content, else GAMELAYER_CONTENT (when not empty), else content in the current folder.
+TEST(HostCommands, ContentFolderIsChosenAtRunTime) {
+    TempContent here;  // a working folder whose content/ is the shipped content
+    std::filesystem::create_directory_symlink(shipped_content(), here.dir / "content");
+    TempContent empty;  // a working folder without content/
+    struct Case {
+        std::vector<std::string> args;
+        ExecutableStart start;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"--content", "/nonexistent-a", "get", "x"}, {{}, "/nonexistent-b"}, "fail: content folder /nonexistent-a not found\n"},
+        {{"get", "x"}, {here.dir, "/nonexistent-b"}, "fail: content folder /nonexistent-b not found\n"},
+        {{"get", "data_list[42]"}, {empty.dir, shipped_content().string()}, "=> \"text\"\n"},
+        {{"get", "data_list[42]"}, {here.dir, std::nullopt}, "=> \"text\"\n"},
+        {{"get", "data_list[42]"}, {here.dir, ""}, "=> \"text\"\n"},
+        {{"get", "x"}, {empty.dir, std::nullopt}, "fail: content folder content not found\n"},
+    };
+    for (const Case& c : cases) {
+        const auto [status, out] = run_executable(c.args, "", c.start);
+        EXPECT_EQ(out, c.out) << c.start.working_dir << " " << c.start.content_variable.value_or("(unset)");
+        EXPECT_EQ(status, c.out.rfind("fail: ", 0) == 0 ? 1 : 0) << c.out;
+    }
+}
+
 TEST(HostCommands, CheckReportsNoProblemsOnShippedContent) {
     const auto [status, out] = run_executable({"check"});
     EXPECT_EQ(status, 0) << out;

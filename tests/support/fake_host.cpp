@@ -70,7 +70,6 @@ void install_fake_host(Runtime& rt, FakeHost& host) {
 }
 
 std::filesystem::path shipped_content() { return GAMELAYER_CONTENT_DIR; }
-std::filesystem::path fixture(std::string_view name) { return std::filesystem::path(GAMELAYER_FIXTURES_DIR) / name; }
 
 Layer::Layer(const std::filesystem::path& content, double clock) : clock_value(clock) {
     RuntimeOptions o;
@@ -119,7 +118,19 @@ void TempContent::write(std::string_view module_path, std::string_view text) con
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input) {
+namespace {
+
+// One word for the shell, taken literally.
+std::string shell_word(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input,
+                                           const ExecutableStart& start) {
     TempContent tmp;
     const std::filesystem::path in_file = tmp.dir / "stdin.txt";
     const std::filesystem::path out_file = tmp.dir / "stdout.txt";
@@ -127,13 +138,13 @@ std::pair<int, std::string> run_executable(const std::vector<std::string>& args,
         std::ofstream in(in_file, std::ios::binary);
         in << input;
     }
-    std::string cmd = "'" + std::string(GAMELAYER_EXECUTABLE) + "'";
-    for (const std::string& a : args) {
-        std::string quoted = "'";
-        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        cmd += " " + quoted + "'";
-    }
-    cmd += " < '" + in_file.string() + "' > '" + out_file.string() + "' 2>&1";
+    std::string cmd;
+    if (!start.working_dir.empty()) cmd += "cd " + shell_word(start.working_dir.string()) + " && ";
+    cmd += start.content_variable ? "env GAMELAYER_CONTENT=" + shell_word(*start.content_variable)
+                                  : std::string("env -u GAMELAYER_CONTENT");
+    cmd += " " + shell_word(GAMELAYER_EXECUTABLE);
+    for (const std::string& a : args) cmd += " " + shell_word(a);
+    cmd += " < " + shell_word(in_file.string()) + " > " + shell_word(out_file.string()) + " 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream out(out_file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());

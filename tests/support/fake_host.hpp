@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,8 @@ struct FakeHost {
 // Installs recording services into `rt` (and the host table ItemProp).
 void install_fake_host(Runtime& rt, FakeHost& host);
 
-// The shipped content folder and the test fixtures folder.
+// The shipped content folder.
 std::filesystem::path shipped_content();
-std::filesystem::path fixture(std::string_view name);
 
 // A runtime with a fake host installed, over a content folder, with the clock pinned (default 1000000).
 struct Layer {
@@ -101,7 +101,15 @@ inline Value at(const Value& root, std::initializer_list<Value> path) {
 // The length (first border) of a table, or 0 for any other value.
 inline std::size_t length(const Value& v) { return v.is_table() ? v.table()->length() : 0; }
 
+// Where the executable starts: by default in the test's working folder, with GAMELAYER_CONTENT naming
+// the shipped content folder.
+struct ExecutableStart {
+    std::filesystem::path working_dir;                                   // empty: the test's own
+    std::optional<std::string> content_variable = shipped_content().string();  // nothing: unset
+};
+
 // Runs the gamelayer executable with arguments and the given standard input; returns (exit status, output).
-std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input = "");
+std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input = "",
+                                           const ExecutableStart& start = {});
 
 }  // namespace gamelayer::testing
