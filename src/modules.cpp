@@ -29,6 +29,11 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/common_fun", native::common_fun},
     NativeModule{"script/event_listener", native::event_listener},
     NativeModule{"script/notification", native::notification},
+    NativeModule{"script/plist_loader", native::plist_loader},
+    NativeModule{"script/parse_prop", native::parse_prop},
+    NativeModule{"script/pet_data_fun", native::pet_data_fun},
+    NativeModule{"script/minimap", native::minimap},
+    NativeModule{"script/sound_loader", native::sound_loader},
 };
 
 }  // namespace

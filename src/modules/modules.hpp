@@ -22,5 +22,10 @@ void global_game_data(Runtime& rt);        // data/global_game_data
 void common_fun(Runtime& rt);              // script/common_fun
 void event_listener(Runtime& rt);          // script/event_listener
 void notification(Runtime& rt);            // script/notification
+void plist_loader(Runtime& rt);            // script/plist_loader
+void parse_prop(Runtime& rt);              // script/parse_prop
+void pet_data_fun(Runtime& rt);            // script/pet_data_fun
+void minimap(Runtime& rt);                 // script/minimap
+void sound_loader(Runtime& rt);            // script/sound_loader
 
 }  // namespace gamelayer::native
