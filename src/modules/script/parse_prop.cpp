@@ -63,6 +63,14 @@ std::vector<Value> entries(const Value& list) {
     return out;
 }
 
+// The value reached from the named table (argument 1) through the next `steps` arguments as keys, or
+// nothing when the table does not exist or a step finds no present value.
+Value follow(Runtime& rt, const Values& a, std::size_t steps) {
+    Value cur = named_table(rt, arg(a, 0));
+    for (std::size_t i = 1; i <= steps && cur.truthy(); ++i) cur = at(rt, cur, arg(a, i));
+    return cur.truthy() ? cur : Value();
+}
+
 Values no_data(Runtime& rt, Values result) {
     rt.console("no data");
     return result;
@@ -93,9 +101,7 @@ Values get_prop_by_key(Runtime& rt, const Values& a) {
 
 // get_sub_prop(name, id, sub name, sub id, key): table[id][sub name][sub id][key], 0 when not present.
 Values get_sub_prop(Runtime& rt, const Values& a) {
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value sub = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
-    const Value entry = sub.truthy() ? at(rt, sub, arg(a, 3)) : Value();
+    const Value entry = follow(rt, a, 3);
     if (!entry.truthy()) return no_data(rt, {zero()});
     const Value v = at(rt, entry, arg(a, 4));
     return {v.truthy() ? v : zero()};
@@ -103,8 +109,7 @@ Values get_sub_prop(Runtime& rt, const Values& a) {
 
 // get_prop_merge(name, id, index, key): table[id][index][key], 0 when not present.
 Values get_prop_merge(Runtime& rt, const Values& a) {
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value entry = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
+    const Value entry = follow(rt, a, 2);
     if (!entry.truthy()) return no_data(rt, {zero()});
     const Value v = at(rt, entry, arg(a, 3));
     return {v.truthy() ? v : zero()};
@@ -139,26 +144,21 @@ Values get_prop_size(Runtime& rt, const Values& a) {
 
 // get_prop_subprop(name, id, sub name, index, key 1, key 2): two fields of table[id][sub name][index].
 Values get_prop_subprop(Runtime& rt, const Values& a) {
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value sub = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
-    const Value entry = sub.truthy() ? at(rt, sub, arg(a, 3)) : Value();
+    const Value entry = follow(rt, a, 3);
     if (!entry.truthy()) return no_data(rt, {zero(), zero()});
     return {at(rt, entry, arg(a, 4)), at(rt, entry, arg(a, 5))};
 }
 
 // get_prop_pet(name, id, sub name, key): table[id][sub name][key]; a miss gives two zeros.
 Values get_prop_pet(Runtime& rt, const Values& a) {
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value sub = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
+    const Value sub = follow(rt, a, 2);
     if (!sub.truthy()) return no_data(rt, {zero(), zero()});
     return {at(rt, sub, arg(a, 3))};
 }
 
 // get_prop_tips(name, id, sub name, index, key): table[id][sub name][index][key].
 Values get_prop_tips(Runtime& rt, const Values& a) {
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value sub = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
-    const Value entry = sub.truthy() ? at(rt, sub, arg(a, 3)) : Value();
+    const Value entry = follow(rt, a, 3);
     if (!entry.truthy()) return no_data(rt, {zero()});
     return {at(rt, entry, arg(a, 4))};
 }
@@ -166,7 +166,7 @@ Values get_prop_tips(Runtime& rt, const Values& a) {
 // getProp_merge(name, id, n, key 1, key 2): two fields of entry n of the list table[id], when n is a
 // whole number from 1 to the list's length.
 Values getProp_merge(Runtime& rt, const Values& a) {
-    const Value list = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
+    const Value list = follow(rt, a, 1);
     const Value& n = arg(a, 2);
     if (const Table* t = list.table(); t && n.is_integer() && n.number() >= 1 &&
                                        n.number() <= static_cast<double>(t->length())) {
@@ -179,8 +179,7 @@ Values getProp_merge(Runtime& rt, const Values& a) {
 // get_prop_ItemInfo(name, id, sub name, n, key 1, key 2, key 3): three fields of the n-th present
 // entry of table[id][sub name]; an entry without key 1 gives its data twice and key 3.
 Values get_prop_ItemInfo(Runtime& rt, const Values& a) {
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value sub = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
+    const Value sub = follow(rt, a, 2);
     const std::vector<Value> present = positions(sub);
     for (std::size_t i = 0; i < present.size(); ++i) {
         if (Value(static_cast<double>(i + 1)) != arg(a, 3)) continue;
@@ -195,8 +194,7 @@ Values get_prop_ItemInfo(Runtime& rt, const Values& a) {
 
 // check_monsterinmap(name, id, list name, member id): 1 when the list holds an entry with that id.
 Values check_monsterinmap(Runtime& rt, const Values& a) {
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value list = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
+    const Value list = follow(rt, a, 2);
     for (const Value& entry : entries(list))
         if (at(rt, entry, "id") == arg(a, 3)) return {Value(1)};
     return {zero()};
@@ -295,7 +293,7 @@ Values getProp_Map(Runtime& rt, const Values& a) {
 // getProp_mergefindtgt(type table, type id, recipe table, material id): the first product of the
 // type whose recipe takes the material (a material id of 0 never matches); 0 without one.
 Values getProp_mergefindtgt(Runtime& rt, const Values& a) {
-    const Value types = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
+    const Value types = follow(rt, a, 1);
     const Value recipes = named_table(rt, arg(a, 2));
     const Value& material = arg(a, 3);
     for (const Value& entry : entries(types)) {
@@ -311,7 +309,7 @@ Values getProp_mergefindtgt(Runtime& rt, const Values& a) {
 
 // getProp_mergefindsrc(type table, type id, material id): whether the type's list names the material.
 Values getProp_mergefindsrc(Runtime& rt, const Values& a) {
-    const Value list = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
+    const Value list = follow(rt, a, 1);
     for (const Value& entry : entries(list))
         if (at(rt, entry, "sid") == arg(a, 2)) return {Value(true)};
     return {Value(false)};
@@ -321,8 +319,7 @@ Values getProp_mergefindsrc(Runtime& rt, const Values& a) {
 // function with that number and kind. A list of length 0 is scanned over positions 1 to 20.
 Values getProp_NPCfunc(Runtime& rt, const Values& a) {
     constexpr std::size_t kFallbackPositions = 20;
-    const Value record = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
-    const Value list = record.truthy() ? at(rt, record, arg(a, 2)) : Value();
+    const Value list = follow(rt, a, 2);
     const Table* t = list.table();
     if (!t) return {zero()};
     std::size_t n = t->length();
@@ -371,7 +368,7 @@ Values get_prop_spider(Runtime& rt, const Values& a) {
 // whose measure, the number minus its squared radius, has the smallest square; the first entry wins
 // ties. Entries whose measure is no number are passed over.
 Values getprop_getnearestPos(Runtime& rt, const Values& a) {
-    const Value list = at(rt, named_table(rt, arg(a, 0)), arg(a, 1));
+    const Value list = follow(rt, a, 1);
     const std::optional<double> number = to_number(arg(a, 3));
     const Value* best = nullptr;
     double best_square = 0;
