@@ -27,7 +27,7 @@ const SheetGroup kGroups[] = {
 // The list of the group's files (a new table on every call, so the host cannot change the lists), or
 // nothing after logging the failure for a group that does not exist. Nothing counts as "".
 Value group_files(Runtime& rt, const Value& group) {
-    const Value key = group.truthy() ? group : Value("");
+    const Value key = group.is_nil() ? Value("") : group;
     for (const SheetGroup& g : kGroups) {
         if (key != Value(g.group)) continue;
         TableRef list = Table::make(g.files.size());

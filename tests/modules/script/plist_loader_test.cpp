@@ -41,7 +41,7 @@ TEST_F(SheetLists, CountsAndFiles) {
         {"get_plist_file", {"battle", 1}, {""}, {kUnknown + "battle"}},
         {"get_plist_data", {"battle"}, {}, {kUnknown + "battle"}},
         {"get_plist_data", {}, {}, {kUnknown}},
-        {"get_plist_data", {false}, {}, {kUnknown}},
+        {"get_plist_data", {false}, {}, {kUnknown + "false"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fn) + " " + literal_text(arg(c.args, 0)) + " " + literal_text(arg(c.args, 1)));
