@@ -32,6 +32,11 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/itemspecial_data", native::itemspecial_data},
     NativeModule{"script/tasktips", native::tasktips},
     NativeModule{"script/layer_data", native::layer_data},
+    NativeModule{"script/plist_loader", native::plist_loader},
+    NativeModule{"script/parse_prop", native::parse_prop},
+    NativeModule{"script/pet_data_fun", native::pet_data_fun},
+    NativeModule{"script/minimap", native::minimap},
+    NativeModule{"script/sound_loader", native::sound_loader},
 };
 
 }  // namespace

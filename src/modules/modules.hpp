@@ -28,5 +28,10 @@ void func_data(Runtime& rt);               // script/func_data
 void itemspecial_data(Runtime& rt);        // script/itemspecial_data
 void tasktips(Runtime& rt);                // script/tasktips
 void layer_data(Runtime& rt);              // script/layer_data
+void plist_loader(Runtime& rt);            // script/plist_loader
+void parse_prop(Runtime& rt);              // script/parse_prop
+void pet_data_fun(Runtime& rt);            // script/pet_data_fun
+void minimap(Runtime& rt);                 // script/minimap
+void sound_loader(Runtime& rt);            // script/sound_loader
 
 }  // namespace gamelayer::native

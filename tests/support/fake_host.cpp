@@ -69,6 +69,15 @@ void install_fake_host(Runtime& rt, FakeHost& host) {
     provide_host_tables(rt);
 }
 
+void place_recorders(Runtime& rt, FakeHost& host, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        place(rt, name, [&host, n = std::string(name)](Runtime&, const Values& a) -> Values {
+            host.calls.push_back({n, a});
+            return {};
+        });
+    }
+}
+
 std::filesystem::path shipped_content() { return GAMELAYER_CONTENT_DIR; }
 
 Layer::Layer(const std::filesystem::path& content, double clock) : clock_value(clock) {

@@ -29,6 +29,12 @@ struct RecordedEvent {
     TableRef record;  // a copy of the store record of the event during the dispatch (may be null)
 };
 
+// A call of a host function placed by place_recorders: its dotted name and its arguments as received.
+struct RecordedCall {
+    std::string name;
+    Values args;
+};
+
 struct FakeHost {
     std::vector<Values> infos;
     std::vector<Values> errors;
@@ -38,6 +44,7 @@ struct FakeHost {
     std::vector<std::string> console;
     int forbidden = 0;
     std::vector<std::pair<std::string, std::string>> patches;  // CachePatchCleartext(id, text), in order
+    std::vector<RecordedCall> calls;                            // calls of place_recorders' functions, in order
     // Every call in the console host's line form, in order ("info: ...", "note 1: ...", ...).
     std::vector<std::string> lines;
 
@@ -48,6 +55,10 @@ struct FakeHost {
 
 // Installs recording services into `rt` (and the host table ItemProp).
 void install_fake_host(Runtime& rt, FakeHost& host);
+
+// Places a recording function at each dotted name (host setters such as "minimap.setMapInfo"): every
+// call is kept in host.calls, in order, and returns nothing.
+void place_recorders(Runtime& rt, FakeHost& host, std::initializer_list<std::string_view> names);
 
 // The shipped content folder.
 std::filesystem::path shipped_content();
