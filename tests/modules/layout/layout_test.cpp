@@ -662,6 +662,34 @@ TEST_F(ShippedLayout, ListsFollowTheirTemplatesAndCounts) {
     }
 }
 
+// The ids these panels hold name records of the content tables.
+TEST_F(ShippedLayout, IdsNameContentRecords) {
+    const Table& t = layout();
+    const Table& items = *g("gdItems").table();
+    std::vector<std::string> item_keys = {"ozu_inviteFriend_gf1", "ozu_inviteFriend_gf2", "ozu_inviteFriend_gf3",
+                                          "lixiandan_sid_2", "lixiandan_sid_3", "lixiandan_sid_4", "zhuizongling_sid",
+                                          "fumojuan_id", "fumoqianghuafu_id", "jipinfumofu_id", "mabian_id",
+                                          "horsejinjie_id", "pangusuipian_id", "kaitianyu_id"};
+    for (const auto& [pinyin, id] : twin_item_ids()) item_keys.push_back(pinyin);
+    for (int h = 1; h <= 3; ++h)
+        for (int m = 1; m <= t.get(format_key("Mine_panel_text%d_size", {h})).number(); ++m)
+            item_keys.push_back(format_key("Mine_panel_text%d_sub%d", {h, m}));
+    for (const std::string& key : item_keys) {
+        const Value id = t.get(key);
+        EXPECT_TRUE(items.get(id).is_table()) << key << " = " << literal_text(id);
+    }
+    for (const char* list : {"Jade_", "Buy_ItemName_"})
+        t.for_each([&](const Value& k, const Value&) {
+            const std::string key = k.str();
+            if (key.rfind(list, 0) == 0 && key.size() > std::string(list).size()) {
+                EXPECT_TRUE(items.get(std::stod(key.substr(std::string(list).size()))).is_table()) << key;
+            }
+        });
+    EXPECT_TRUE(at(g("gdNPC"), {t.get("baixulaoren")}).is_table());
+    for (const char* page : {"zszb", "hhzdz", "ysjdc", "wyzc"})
+        EXPECT_EQ(at(g("gdBigContent"), {t.get(std::string(page) + "_contentid"), "smallname"}), Value(page)) << page;
+}
+
 TEST_F(ShippedLayout, StartUpFindsEveryText) {
     for (const std::string& line : layer->host.lines) EXPECT_EQ(line.find("Can't find k:"), std::string::npos) << line;
 }
