@@ -22,6 +22,8 @@ quotes. VALUE is one of
     @                  a display text whose row the text table holds outside the generated block
     $name.field        the value of a global at load time (the deployment settings)
 
+A value followed by a lone ";" ends its entry with a semicolon instead of a comma in the module text.
+
 A line "[section]" names where the following entries stand in the module text; the text key of a
 display text follows from the section:
 
@@ -73,6 +75,7 @@ class Fail(Exception):
 class Entry:
     def __init__(self, key, kind, value, section, where):
         self.key, self.kind, self.value, self.section, self.where = key, kind, value, section, where
+        self.separator = ","
 
     def text_key(self):
         if self.section in ("body", "group", "v10"):
@@ -129,13 +132,18 @@ def tokens(line, where):
             while j < len(line) and line[j] not in " \t":
                 j += 1
             word = line[i:j]
-            out.append(("ref", word[1:]) if word.startswith("$") else ("word", word))
+            if word == ";":
+                if not out or len(out[-1]) > 2:
+                    raise Fail(f"{where}: ';' stands after a value")
+                out[-1] = out[-1] + (";",)
+            else:
+                out.append(("ref", word[1:]) if word.startswith("$") else ("word", word))
             i = j
     return out
 
 
 def value_of(tok, where):
-    kind, s = tok
+    kind, s = tok[0], tok[1]
     if kind == "word":
         if not NUMBER.fullmatch(s):
             raise Fail(f"{where}: not a value: {s!r} (texts are quoted)")
@@ -145,6 +153,14 @@ def value_of(tok, where):
             raise Fail(f"{where}: not a global's name: {s!r}")
         return "ref", s
     return kind, s
+
+
+def entry(key, tok, section, where):
+    kind, value = value_of(tok, where)
+    e = Entry(key, kind, value, section, where)
+    if len(tok) > 2:
+        e.separator = ";"
+    return e
 
 
 def read_entries():
@@ -170,24 +186,22 @@ def read_entries():
                 if base is None:
                     raise Fail(f"{where}: a continuation line without a widget before it")
             else:
-                kind, base = toks[0]
-                if kind not in ("word", "text"):
+                kind, base = toks[0][0], toks[0][1]
+                if kind not in ("word", "text") or len(toks[0]) > 2:
                     raise Fail(f"{where}: a line begins with the widget's key")
                 toks = toks[1:]
                 if toks and toks[0] == ("word", "="):
                     if len(toks) < 2:
                         raise Fail(f"{where}: '=' without a value")
-                    kind, value = value_of(toks[1], where)
-                    entries.append(Entry(base, kind, value, section, where))
+                    entries.append(entry(base, toks[1], section, where))
                     toks = toks[2:]
             if len(toks) % 2:
                 raise Fail(f"{where}: a property without its value")
             for k in range(0, len(toks), 2):
-                kind, prop = toks[k]
-                if kind != "word" or prop[0] not in "._":
+                kind, prop = toks[k][0], toks[k][1]
+                if kind != "word" or prop[0] not in "._" or len(toks[k]) > 2:
                     raise Fail(f"{where}: a property begins with '.' or '_': {prop!r}")
-                kind, value = value_of(toks[k + 1], where)
-                entries.append(Entry(base + prop, kind, value, section, where))
+                entries.append(entry(base + prop, toks[k + 1], section, where))
     for e in entries:
         if e.key in seen:
             raise Fail(f"{e.where}: the key {e.key!r} is given twice (also {seen[e.key]})")
@@ -226,12 +240,12 @@ def module_text(entries):
         'require "settings"',
         "layout = {",
     ]
-    lines += [f"\t[{lua_text(e.key)}] = {lua_value(e)}," for e in by["first"]]
-    lines += [f"\t[{lua_text(e.key)}] = {lua_value(e)}," for e in body]
+    lines += [f"\t[{lua_text(e.key)}] = {lua_value(e)}{e.separator}" for e in by["first"]]
+    lines += [f"\t[{lua_text(e.key)}] = {lua_value(e)}{e.separator}" for e in body]
     for s in SECTIONS[3:]:
         if by[s]:
             lines.append("\t" + TAIL_COMMENTS[s])
-            lines += [f"\t[{lua_text(e.key)}] = {lua_value(e)}," for e in by[s]]
+            lines += [f"\t[{lua_text(e.key)}] = {lua_value(e)}{e.separator}" for e in by[s]]
     lines.append("}")
     return "\n".join(lines) + "\n"
 
