@@ -12,6 +12,7 @@
 
 #include "modules/script/notification/notes.hpp"
 #include "modules/modules.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
@@ -20,6 +21,16 @@ namespace notes {
 Value text_of(Runtime& rt, std::string_view key) {
     const Values r = rt.call("text.get", {Value(key)});
     return arg(r, 0);
+}
+
+std::optional<std::string> shown_text(const Value& v) {
+    if (v.is_text()) return v.str();
+    if (v.is_number()) return number_text(v.number());
+    return std::nullopt;
+}
+
+std::optional<std::string> row_name(Runtime& rt, std::string_view table, const Value& id) {
+    return shown_text(field(rt.global(table), {id, Value("name")}));
 }
 
 namespace {
