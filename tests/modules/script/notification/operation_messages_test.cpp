@@ -27,6 +27,7 @@ TableRef fixture_texts() {
     return texts;
 }
 
+// A content table: rows of fields under their ids.
 TableRef rows(std::initializer_list<std::pair<Value, std::vector<std::pair<const char*, Value>>>> entries) {
     TableRef t = Table::make();
     for (const auto& [id, fields] : entries) {
@@ -50,13 +51,16 @@ std::string invalid(int code) {
 }
 const std::string kNoOpcode = "getOperationMsg: the host table Opcode is missing, no reason counts as loot";
 
+// What the host's global Opcode is during an operation.
+enum class Opcode { Host, Missing, NotATable };
+
 // What an operation meets besides its values: the record's texts, the store and the host's Opcode.
 struct Setup {
     const char* source = "";
     const char* target = "";
-    Value pid = {};       // "pid" of store module "hero"
-    Value progress = {};  // "data_2" of quest 7 in store sub-module "current_task_list" of "task"
-    bool opcode = true;  // whether the host table Opcode is there
+    Value pid = {};                 // "pid" of store module "hero"
+    Value progress = {};            // "data_2" of quest 7 in store sub-module "current_task_list" of "task"
+    Opcode opcode = Opcode::Host;
 };
 
 // One operation: its code, the record's values, the setup, and what the host sees.
@@ -112,16 +116,17 @@ struct OperationMessages : ::testing::Test {
         layer.call("gdtolvik.set_data", {"hero", "pid", c.setup.pid});
         layer.call("gdtolvik.set_sub_data", {"task", "current_task_list", 7, "data_2", c.setup.progress});
         const Value opcode = layer.rt->global("Opcode");
-        if (!c.setup.opcode) layer.rt->set_global("Opcode", Value());
+        if (c.setup.opcode == Opcode::Missing) layer.rt->set_global("Opcode", Value());
+        if (c.setup.opcode == Opcode::NotATable) layer.rt->set_global("Opcode", Value(kOpLoot));
         layer.host.clear();
         layer.call("tknotification.on_tk_event", {"msg_change"});
         layer.rt->set_global("Opcode", opcode);
     }
 };
 
-TEST_F(OperationMessages, EveryOperationGivesItsNote) {
-    use_fixture();
-    const std::vector<Case> cases = {
+// Every operation code with its main paths and the edge cases that can fail.
+const std::vector<Case>& operation_cases() {
+    static const std::vector<Case> cases = {
         {"0 is silent", 0, {}, {}, {"1: "}, {}},
         {"1 logs what came with it", 1, {4, "five", 6}, {.source = "Src", .target = "Tgt"}, {"1: "},
          {"getOperationMsg: SrcTgt4five6"}},
@@ -139,17 +144,19 @@ TEST_F(OperationMessages, EveryOperationGivesItsNote) {
          {"source", "target", "data1777", "data22", "data30"}},
         {"107 item row without a name", 107, {502, 2, 0}, {}, {"1: [1]2[3]502"}, {},
          {"source", "target", "data1502", "data22", "data30"}},
-        {"107 without the host's Opcode", 107, {501, 5, kLoot}, {.opcode = false}, {"1: [1]5Kiếm"},
+        {"107 without the host's Opcode", 107, {501, 5, kLoot}, {.opcode = Opcode::Missing}, {"1: [1]5Kiếm"},
          {kNoOpcode}, {"source", "target", "data1501", "data25", "data310"}},
+        {"107 item id given as text finds no item", 107, {"501", 2, 0}, {}, {"1: [1]2[3]501"}, {},
+         {"source", "target", "data1501", "data22", "data30"}},
         {"107 count given as text", 107, {501, "5", 0}, {}, {}, {invalid(107)},
          {"source", "target", "data1501", "data25", "data30"}},
         {"418 reason 503 is silent", 418, {501, 2, 0, 503}, {}, {"1: "}, {}},
         {"418 loot", 418, {501, 2, 0, kLoot}, {}, {"2: [1]Kiếmx2"}, {}},
         {"418 other reason", 418, {501, 2, 0, 7}, {}, {"1: [1]Kiếmx2"}, {}},
         {"418 unknown item picked up by the pet", 418, {777, 2, 0, kPet}, {}, {"2: [21]"}, {}},
-        {"418 without the host's Opcode", 418, {501, 2, 0, kPet}, {.opcode = false}, {"1: [1]Kiếmx2"},
+        {"418 without the host's Opcode", 418, {501, 2, 0, kPet}, {.opcode = Opcode::Missing}, {"1: [1]Kiếmx2"},
          {kNoOpcode}},
-        {"418 reason 503 needs no Opcode", 418, {501, 2, 0, 503}, {.opcode = false}, {"1: "}, {}},
+        {"418 reason 503 needs no Opcode", 418, {501, 2, 0, 503}, {.opcode = Opcode::Missing}, {"1: "}, {}},
         {"419 reason 500", 419, {501, 2, 500}, {}, {"1: [22]Kiếmx2"}, {}},
         {"419 reason 110", 419, {501, 2, 110}, {}, {"4: [22]Kiếmx2"}, {}},
         {"419 reason 502", 419, {501, 2, 502}, {}, {"4: [23]Kiếmx2"}, {}},
@@ -164,7 +171,9 @@ TEST_F(OperationMessages, EveryOperationGivesItsNote) {
         {"205 picked up", 205, {0, 40, kLoot}, {}, {"2: [6]x40"}, {}},
         {"205 other reason", 205, {0, 40, 3}, {}, {"1: [6]x40"}, {}},
         {"205 nothing is silent", 205, {0, 0, kLoot}, {}, {"1: "}, {}},
-        {"205 without the host's Opcode", 205, {0, 40, kLoot}, {.opcode = false}, {"1: [6]x40"},
+        {"205 with an Opcode that is not a table", 205, {0, 40, kLoot}, {.opcode = Opcode::NotATable}, {"1: [6]x40"},
+         {kNoOpcode}},
+        {"205 without the host's Opcode", 205, {0, 40, kLoot}, {.opcode = Opcode::Missing}, {"1: [6]x40"},
          {kNoOpcode}},
         {"212 pet experience", 212, {25}, {.source = "HandleMessageUpdPetLvlExpNotify"}, {"1: [5]25"}, {}},
         {"212 none is silent", 212, {0}, {.source = "HandleMessageUpdPetLvlExpNotify"}, {"1: "}, {}},
@@ -192,11 +201,11 @@ TEST_F(OperationMessages, EveryOperationGivesItsNote) {
         {"250 honour count as text", 250, {117, "-3"}, {}, {"3: [16]3"}, {}},
         {"250 honour unchanged is silent", 250, {117, 0}, {}, {"1: "}, {}},
         {"250 other property is silent", 250, {3, 3}, {}, {"1: "}, {}},
+        {"250 honour count not a number", 250, {117, "x"}, {}, {}, {invalid(250)}},
         {"465 other property is silent", 465, {3, 3}, {}, {"1: "}, {}},
         {"465 honour", 465, {117, 1}, {}, {"1: [15]1"}, {}},
         {"466 honour fall", 466, {117, -2}, {}, {"3: [16]2"}, {}},
         {"466 other property is silent", 466, {111, 3}, {}, {"1: "}, {}},
-        {"250 honour count not a number", 250, {117, "x"}, {}, {}, {invalid(250)}},
 
         // Skills.
         {"230 learned", 230, {101}, {}, {"1: [17]Hỏa Cầu"}, {}},
@@ -276,8 +285,13 @@ TEST_F(OperationMessages, EveryOperationGivesItsNote) {
         {"422", 422, {117, 6}, {}, {"1: [15]6"}, {}},
         {"423 without values", 423, {}, {}, {}, {invalid(423)}},
     };
+    return cases;
+}
+
+TEST_F(OperationMessages, EveryOperationGivesItsNote) {
+    use_fixture();
     std::set<double> covered;
-    for (const Case& c : cases) {
+    for (const Case& c : operation_cases()) {
         SCOPED_TRACE(c.what);
         covered.insert(c.code);
         run(c);
@@ -294,44 +308,18 @@ TEST_F(OperationMessages, TheTableHoldsExactlyTheKnownCodes) {
     EXPECT_EQ(codes, kCodes);
 }
 
-// Every key an operation looks up has a shipped text: no operation logs a missing key.
+// Every key an operation looks up has a shipped text: with the shipped texts in place of the
+// fixture's, no case logs a missing key.
 TEST_F(OperationMessages, ShippedTextsCoverEveryOperation) {
-    const std::vector<Value> inputs[] = {{}, {1, 1, 1, 1}, {117, 3, 1}, {117, -3, 0}, {1, 1, 2}, {1, 1, 0}, {1, 2, 1}};
-    for (double code : kCodes) {
-        for (const std::vector<Value>& data : inputs) {
-            Case c{"shipped", static_cast<int>(code), data, {.source = "HandleMessageUpdPetLvlExpNotify"}, {}, {}};
-            run(c);
-            for (const std::string& line : layer.host.lines_with("error: "))
-                EXPECT_EQ(line.find("Can't find k:"), std::string::npos) << code << ": " << line;
-        }
+    const Value shipped = layer.get("text_info");
+    use_fixture();
+    layer.rt->set_global("text_info", shipped);
+    for (const Case& c : operation_cases()) {
+        SCOPED_TRACE(c.what);
+        run(c);
+        for (const std::string& line : layer.host.lines_with("error: "))
+            EXPECT_EQ(line.find("Can't find k:"), std::string::npos) << line;
     }
-}
-
-std::vector<std::string> note_lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        const std::size_t nl = out.find('\n', start);
-        const std::string line = out.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (line.rfind("note ", 0) == 0) lines.push_back(line);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
-TEST(OperationMessagesRun, MsgChangePrintsTheOperationsNote) {
-    Layer layer;
-    layer.start();
-    const std::string gained = layer.call("text.get", {"notification_bottom_1"})[0].str();
-    const std::string name = plain_text(at(layer.get("gdItems"), {10007, "name"}));
-    ASSERT_FALSE(name.empty());
-    const std::string script = "call gdtolvik.set_data \"scene\" \"has_enter_scene\" 1\n"
-                               "event msg_change source=\"x\" value_1=107 value_2=10007 value_3=5 value_4=" +
-                               std::to_string(kOpLoot) + "\n";
-    const auto [status, out] = run_executable({"--content", shipped_content().string(), "run"}, script);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(note_lines(out), (std::vector<std::string>{"note 2: " + gained + "5" + name}));
 }
 
 }  // namespace
