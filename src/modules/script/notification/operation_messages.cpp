@@ -6,6 +6,7 @@
 // Texts and content rows are looked up when a handler runs. An event value of a kind the handler
 // cannot use (a text where a count is compared, a table where a name is joined in) gives no note.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -66,7 +67,7 @@ NoteType loot_type(Runtime& rt, const Value& reason) {
 std::optional<std::string> item_name(Runtime& rt, const Value& id) { return row_name(rt, "gdItems", id); }
 
 // The name of a skill as the skill getters give it: "" for a skill without a record, which is
-// logged (except skill 6020, which is often asked for and may be absent).
+// logged like every skill getter's miss (a missing skill 6020 is not logged).
 std::string skill_name(Runtime& rt, const Value& id) {
     const Value row = field(rt.global("gdSkills"), id);
     if (!row.is_table()) {
