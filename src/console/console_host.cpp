@@ -37,6 +37,13 @@ std::string describe_event_record(Runtime& rt, const Value& name) {
 
 void provide_host_tables(Runtime& rt) {
     if (!rt.global("ItemProp").is_table()) rt.set_global("ItemProp", Value(Table::make()));
+    // The reasons of a gain that the notes show in the loot area: picked up by the player, by the pet.
+    if (!rt.global("Opcode").is_table()) {
+        TableRef opcode = Table::make();
+        opcode->set(Value("Op_Loot"), Value(kOpLoot));
+        opcode->set(Value("Op_pet_pick_up"), Value(kOpPetPickUp));
+        rt.set_global("Opcode", Value(opcode));
+    }
 }
 
 // The setters a host places in the layer's module tables for the walkers, the mini-map and the pet

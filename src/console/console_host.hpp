@@ -35,7 +35,12 @@ struct ConsoleTally {
 //   NAME: A<TAB>B ...      (a setter the host provides, e.g. "minimap.setMapInfo: ...")
 HostServices console_host(Runtime& rt, LineSink out, ConsoleTally* tally = nullptr);
 
-// The host's property table ItemProp, which the layer only guards: the console host provides it.
+// The host's operation numbers in its table Opcode that the notes compare gain reasons with.
+inline constexpr int kOpLoot = 10;
+inline constexpr int kOpPetPickUp = 11;
+
+// The host's tables that the layer reads and does not fill, each provided unless already a table:
+// the property table ItemProp, which the layer only guards, and Opcode with Op_Loot and Op_pet_pick_up.
 void provide_host_tables(Runtime& rt);
 
 // The event record fields of an event name, as the host reads them from the store during a dispatch:

@@ -53,7 +53,7 @@ struct FakeHost {
     std::vector<std::string> lines_with(std::string_view prefix) const;
 };
 
-// Installs recording services into `rt` (and the host table ItemProp).
+// Installs recording services into `rt` (and the host tables ItemProp and Opcode).
 void install_fake_host(Runtime& rt, FakeHost& host);
 
 // Places a recording function at each dotted name (host setters such as "minimap.setMapInfo"): every

@@ -20,6 +20,16 @@ namespace notes {
 
 Value text_of(Runtime& rt, std::string_view key) { return text(rt, key); }
 
+std::optional<std::string> shown_text(const Value& v) {
+    if (v.is_text()) return v.str();
+    if (v.is_number()) return number_text(v.number());
+    return std::nullopt;
+}
+
+std::optional<std::string> row_name(Runtime& rt, std::string_view table, const Value& id) {
+    return shown_text(field(rt.global(table), {id, Value("name")}));
+}
+
 namespace {
 
 constexpr std::string_view kInvalidType = "tknotification.on_tk_event, msg_change, invalid noteType. opcode = ";

@@ -111,14 +111,7 @@ std::optional<double> as_number(const Value& v) {
 std::optional<std::string> item_name(Runtime& rt, const Value& target) {
     const std::optional<double> id = as_number(target);
     if (!id) return std::nullopt;
-    const Value items = rt.global("gdItems");
-    if (!items.is_table()) return std::nullopt;
-    const Value row = items.table()->get(Value(*id));
-    if (!row.is_table()) return std::nullopt;
-    const Value name = row.table()->get("name");
-    if (name.is_text()) return name.str();
-    if (name.is_number()) return number_text(name.number());
-    return std::nullopt;
+    return row_name(rt, "gdItems", Value(*id));
 }
 
 // Codes 280 and 281: an item named by the target.

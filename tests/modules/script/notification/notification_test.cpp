@@ -208,16 +208,36 @@ TEST_F(NotificationTest, EveryResultCodeHasItsShippedText) {
     EXPECT_TRUE(layer.host.errors.empty()) << plain_text(layer.host.errors.empty() ? Value() : layer.host.errors[0][0]);
 }
 
+// The "note " lines of a run's output.
+std::vector<std::string> note_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (const std::string& line : split_lines(out))
+        if (line.rfind("note ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
 TEST(NotificationRun, MsgFinishPrintsTheCodesNote) {
     Layer layer;
     layer.start();
     const std::string text = layer.call("text.get", {"notification_errorcode_12"})[0].str();
     const auto [status, out] = run_executable({"--content", shipped_content().string(), "run"}, "event msg_finish value_1=12\n");
     EXPECT_EQ(status, 0) << out;
-    std::vector<std::string> note_lines;
-    for (const std::string& line : split_lines(out))
-        if (line.rfind("note ", 0) == 0) note_lines.push_back(line);
-    EXPECT_EQ(note_lines, (std::vector<std::string>{"note 1: " + text}));
+    EXPECT_EQ(note_lines(out), (std::vector<std::string>{"note 1: " + text}));
+}
+
+// In a scene, an operation's note: an item picked up goes to the loot area.
+TEST(NotificationRun, MsgChangePrintsTheOperationsNote) {
+    Layer layer;
+    layer.start();
+    const std::string gained = layer.call("text.get", {"notification_bottom_1"})[0].str();
+    const std::string name = plain_text(at(layer.get("gdItems"), {10007, "name"}));
+    ASSERT_FALSE(name.empty());
+    const std::string script = "call gdtolvik.set_data \"scene\" \"has_enter_scene\" 1\n"
+                               "event msg_change source=\"x\" value_1=107 value_2=10007 value_3=5 value_4=" +
+                               std::to_string(kOpLoot) + "\n";
+    const auto [status, out] = run_executable({"--content", shipped_content().string(), "run"}, script);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(note_lines(out), (std::vector<std::string>{"note 2: " + gained + "5" + name}));
 }
 
 }  // namespace
