@@ -3,11 +3,11 @@
 // Most codes show the text under "notification_errorcode_" + the code as an ordinary note; the rest
 // have a handler of their own below. Texts are looked up when a handler runs, so a reloaded text
 // table takes effect at once.
-#include <charconv>
 #include <optional>
 #include <string>
 
 #include "modules/script/notification/notes.hpp"
+#include "modules/shared/support.hpp"
 
 namespace gamelayer::native::notes {
 
@@ -71,45 +71,10 @@ constexpr FixedCode kFixedCodes[] = {
 // Silent codes: the empty text, NORMAL, which the host shows nothing for.
 constexpr int kSilentCodes[] = {11, 229, 305, 11011};
 
-// A value read as a number the way a text of digits is: whitespace around it, an optional sign, a
-// decimal number with fraction and exponent, or a hexadecimal whole number after "0x". Anything
-// else (the empty text, "abc", "inf") is no number.
-std::optional<double> as_number(const Value& v) {
-    if (v.is_number()) return v.number();
-    if (!v.is_text()) return std::nullopt;
-    std::string_view s = v.text();
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return std::nullopt;
-    double n = 0;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        s.remove_prefix(2);
-        for (char c : s) {
-            int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return std::nullopt;
-            n = n * 16 + d;
-        }
-    } else {
-        if (!((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return std::nullopt;
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n, std::chars_format::general);
-        if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    }
-    return negative ? -n : n;
-}
-
 // The display name of the item whose static id the target holds, or nothing when the target names
 // no item of gdItems (an empty or non-numeric target, an unknown id, a row without a name).
 std::optional<std::string> item_name(Runtime& rt, const Value& target) {
-    const std::optional<double> id = as_number(target);
+    const std::optional<double> id = to_number(target);
     if (!id) return std::nullopt;
     return row_name(rt, "gdItems", Value(*id));
 }
