@@ -40,14 +40,10 @@ void print_line(std::string_view line) {
     std::cout.put('\n');
 }
 
-// Starts the layer. With `quiet`, info lines of start-up are not printed.
-bool start_layer(Runtime& rt, bool quiet) {
-    bool starting = true;
-    LineSink out = [&starting, quiet](std::string_view line) {
-        if (quiet && starting && line.substr(0, 6) == "info: ") return;
-        print_line(line);
-    };
-    install(rt, console_host(rt, out));
+// Places the console host and runs start-up; a failure prints its "fail:" line. The tally counts the
+// lines the host made, and its muted kinds are not printed.
+bool start_layer(Runtime& rt, ConsoleTally& tally) {
+    install(rt, console_host(rt, print_line, &tally));
     provide_host_tables(rt);
     try {
         rt.start();
@@ -56,9 +52,9 @@ bool start_layer(Runtime& rt, bool quiet) {
         print_line(std::string("fail: ") + e.what());
         return false;
     }
-    starting = false;
     return true;
 }
+
 
 std::string join_args(const std::vector<std::string>& args, std::size_t from) {
     std::string s;
@@ -69,7 +65,7 @@ std::string join_args(const std::vector<std::string>& args, std::size_t from) {
     return s;
 }
 
-int run_session(Runtime& rt, const std::string& file) {
+int run_session(Runtime& rt, ConsoleTally& tally, const std::string& file) {
     std::ifstream in_file;
     std::istream* in = &std::cin;
     std::string source = "<stdin>";
@@ -83,7 +79,7 @@ int run_session(Runtime& rt, const std::string& file) {
         source = file;
     }
     const bool interactive = file.empty() && isatty(STDIN_FILENO);
-    if (!start_layer(rt, false)) return 1;
+    if (!start_layer(rt, tally)) return 1;
     std::string line;
     std::uint32_t number = 0;
     for (;;) {
@@ -99,24 +95,23 @@ int run_session(Runtime& rt, const std::string& file) {
     return 0;
 }
 
-int check(Runtime& rt) {
-    int problems = 0;
-    LineSink out = [&problems](std::string_view line) {
-        if (line.substr(0, 6) == "info: " || line.substr(0, 9) == "IsDebug: ") return;
-        if (line.substr(0, 6) != "patch ") ++problems;  // the activity-configuration patches kept
-        print_line(line);
-    };
-    install(rt, console_host(rt, out));
-    provide_host_tables(rt);
-    try {
-        rt.start();
-        rt.call("main_initialize");
-        rt.call("reload_client_data");
-        rt.call("tActivityCfgVer.CachePatchTextFromFile");
-    } catch (const std::exception& e) {
-        ++problems;
-        print_line(std::string("fail: ") + e.what());
+int check(Runtime& rt, ConsoleTally& tally) {
+    // Everything but info lines and the IsDebug questions is printed; patches kept are no problem.
+    tally.mute(LineKind::Info);
+    tally.mute(LineKind::Debug);
+    std::size_t failures = 0;
+    if (start_layer(rt, tally)) {
+        try {
+            rt.call("reload_client_data");
+            rt.call("tActivityCfgVer.CachePatchTextFromFile");
+        } catch (const std::exception& e) {
+            ++failures;
+            print_line(std::string("fail: ") + e.what());
+        }
+    } else {
+        ++failures;
     }
+    const std::size_t problems = tally.reports() + failures;
     print_line(problems == 0 ? "check: no problems" : "check: " + std::to_string(problems) + " problem line(s)");
     return problems == 0 ? 0 : 1;
 }
@@ -151,21 +146,25 @@ int main(int argc, char** argv) {
         print_line("fail: content folder " + options.content_dir.string() + " not found");
         return 1;
     }
+    ConsoleTally tally;  // outlives the runtime, whose services count into it
     Runtime rt(options);
     if (command == "run") {
         if (args.size() > at + 2) {
             std::cerr << kUsage;
             return 2;
         }
-        return run_session(rt, args.size() > at + 1 ? args[at + 1] : std::string());
+        return run_session(rt, tally, args.size() > at + 1 ? args[at + 1] : std::string());
     }
-    if (command == "check") return check(rt);
+    if (command == "check") return check(rt, tally);
     if (command == "call" || command == "get" || command == "dump") {
         if (args.size() < at + 2) {
             std::cerr << kUsage;
             return 2;
         }
-        if (!start_layer(rt, true)) return 1;
+        tally.mute(LineKind::Info);  // start-up's info lines are not part of the answer
+        const bool started = start_layer(rt, tally);
+        tally.mute(LineKind::Info, false);
+        if (!started) return 1;
         const bool ok = run_command(rt, command + " " + join_args(args, at + 1), print_line, "argument");
         return ok ? 0 : 1;
     }

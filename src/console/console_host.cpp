@@ -57,44 +57,45 @@ HostServices console_host(Runtime& rt, LineSink sink, ConsoleTally* tally) {
     // Without a tally of the caller's, the services count into one of their own.
     const auto owned = std::make_shared<ConsoleTally>();
     ConsoleTally* const counts = tally ? tally : owned.get();
-    const auto out = [sink, owned, counts](std::size_t ConsoleTally::*kind, const std::string& line) {
-        ++(counts->*kind);
-        sink(line);
+    const auto out = [sink, owned, counts](LineKind kind, const std::string& line) {
+        const auto k = static_cast<std::size_t>(kind);
+        ++counts->lines[k];
+        if (!counts->muted.test(k)) sink(line);
     };
     HostServices s;
-    s.log_info = [out](const Values& a) { out(&ConsoleTally::info, "info: " + join_plain(a, "\t")); };
-    s.log_error = [out](const Values& a) { out(&ConsoleTally::error, "error: " + join_plain(a, "\t")); };
+    s.log_info = [out](const Values& a) { out(LineKind::Info, "info: " + join_plain(a, "\t")); };
+    s.log_error = [out](const Values& a) { out(LineKind::Error, "error: " + join_plain(a, "\t")); };
     s.add_note = [out](const Value& text, const Value& type) {
-        out(&ConsoleTally::note, "note " + plain_text(type) + ": " + plain_text(text));
+        out(LineKind::Note, "note " + plain_text(type) + ": " + plain_text(text));
     };
     s.dispatch = [out, &rt](const Value& name) {
         const std::string fields = describe_event_record(rt, name);
-        out(&ConsoleTally::event, "event " + plain_text(name) + ":" + (fields.empty() ? "" : " " + fields));
+        out(LineKind::Event, "event " + plain_text(name) + ":" + (fields.empty() ? "" : " " + fields));
     };
     s.send = [out](const Values& a) {
         const Value name = a.empty() ? Value() : a.back();
         std::string line = "send " + plain_text(name) + ":";
         for (std::size_t i = 0; i + 1 < a.size(); ++i) line += " " + plain_text(a[i]);
-        out(&ConsoleTally::send, line);
+        out(LineKind::Send, line);
     };
-    s.index_forbidden = [out]() { out(&ConsoleTally::forbidden, "forbidden"); };
-    s.console = [out](std::string_view line) { out(&ConsoleTally::console, "console: " + std::string(line)); };
+    s.index_forbidden = [out]() { out(LineKind::Forbidden, "forbidden"); };
+    s.console = [out](std::string_view line) { out(LineKind::Console, "console: " + std::string(line)); };
     // The keeper of activity-configuration patches: the newest text under each id.
     auto patches = std::make_shared<std::map<std::string, std::string>>();
     s.extra.emplace_back("CachePatchCleartext", [out, patches](Runtime&, const Values& a) -> Values {
         const std::string id = plain_text(arg(a, 0));
         std::string text = plain_text(arg(a, 1));
-        out(&ConsoleTally::patch, "patch " + id + ": " + number_text(static_cast<double>(text.size())) + " bytes");
+        out(LineKind::Patch, "patch " + id + ": " + number_text(static_cast<double>(text.size())) + " bytes");
         (*patches)[id] = std::move(text);
         return {};
     });
     s.extra.emplace_back("IsDebug", [out](Runtime&, const Values&) -> Values {
-        out(&ConsoleTally::debug, "IsDebug: false");
+        out(LineKind::Debug, "IsDebug: false");
         return {Value(false)};
     });
     for (std::string_view setter : kSetters) {
         s.extra.emplace_back(std::string(setter), [out, name = std::string(setter)](Runtime&, const Values& a) -> Values {
-            out(&ConsoleTally::setter, name + ": " + join_plain(a, "\t"));
+            out(LineKind::Setter, name + ": " + join_plain(a, "\t"));
             return {};
         });
     }

@@ -1,6 +1,9 @@
 // The console host: every service call the layer makes becomes one printed line.
 #pragma once
 
+#include <array>
+#include <bitset>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,20 +14,22 @@ namespace gamelayer {
 
 using LineSink = std::function<void(std::string_view line)>;
 
-// How many lines of each kind the console host printed.
+// The kinds of line the console host prints.
+enum class LineKind : std::uint8_t { Info, Error, Note, Event, Send, Forbidden, Console, Patch, Debug, Setter };
+inline constexpr std::size_t kLineKinds = 10;
+
+// How many lines of each kind the console host made, and which kinds it counts without printing.
 struct ConsoleTally {
-    std::size_t info = 0;
-    std::size_t error = 0;
-    std::size_t note = 0;
-    std::size_t event = 0;
-    std::size_t send = 0;
-    std::size_t forbidden = 0;
-    std::size_t console = 0;
-    std::size_t patch = 0;   // activity-configuration patches kept
-    std::size_t debug = 0;   // IsDebug questions
-    std::size_t setter = 0;  // calls of the host's setters (table walkers, mini-map, pet skills)
-    // Lines that report something going on besides loading: everything but info, patches, IsDebug.
-    std::size_t reports() const { return error + note + event + send + forbidden + console + setter; }
+    std::array<std::size_t, kLineKinds> lines{};
+    std::bitset<kLineKinds> muted;
+
+    std::size_t of(LineKind k) const { return lines[static_cast<std::size_t>(k)]; }
+    void mute(LineKind k, bool on = true) { muted.set(static_cast<std::size_t>(k), on); }
+    // Lines that report something besides loading: all but info lines, patches kept and IsDebug.
+    std::size_t reports() const {
+        return of(LineKind::Error) + of(LineKind::Note) + of(LineKind::Event) + of(LineKind::Send) +
+               of(LineKind::Forbidden) + of(LineKind::Console) + of(LineKind::Setter);
+    }
 };
 
 // Services that print to `out` (and count their lines in `tally`, when given):

@@ -167,3 +167,23 @@ TEST(HostCommands, CheckReportsNoProblemsOnShippedContent) {
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(split_lines(out).back(), "check: no problems");
 }
+
+// Every line that is not an info line, an IsDebug question or a patch kept is a problem: here a text
+// key the copied content no longer holds, looked up once at start-up and once at the reload.
+TEST(HostCommands, CheckCountsTheLinesThatReportProblems) {
+    TempContent copy;
+    std::filesystem::copy(shipped_content(), copy.dir, std::filesystem::copy_options::recursive);
+    const std::filesystem::path texts = copy.dir / "data/text.tbl";
+    std::string text = read_file(texts);
+    const std::size_t row = text.find("\tnotification_1 = ");
+    ASSERT_NE(row, std::string::npos);
+    text.erase(row, text.find('\n', row) + 1 - row);
+    write_file(texts, text);
+    const auto [status, out] = run_executable({"--content", copy.dir.string(), "check"});
+    EXPECT_EQ(status, 1) << out;
+    const std::vector<std::string> lines = split_lines(out);
+    std::size_t errors = 0;
+    for (const std::string& line : lines) errors += line.rfind("error: Can't find k:notification_1 ", 0) == 0;
+    EXPECT_EQ(errors, 2u) << out;
+    EXPECT_EQ(lines.back(), "check: 2 problem line(s)") << out;
+}
