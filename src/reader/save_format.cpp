@@ -5,6 +5,20 @@
 
 namespace gamelayer {
 
+void append_saved_text(std::string& out, std::string_view s) {
+    out += '"';
+    for (char c : s) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;  // a bare carriage return would end the string on reading
+            default: out += c;
+        }
+    }
+    out += '"';
+}
+
 namespace {
 
 // A number as module text that reads back as the same number; infinities are written as numbers too
@@ -53,20 +67,6 @@ void write_body(std::string& out, std::string_view name, const Table& table, int
 }
 
 }  // namespace
-
-void append_saved_text(std::string& out, std::string_view s) {
-    out += '"';
-    for (char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;  // a bare carriage return would end the string on reading
-            default: out += c;
-        }
-    }
-    out += '"';
-}
 
 std::string saved_key(const Value& key) {
     if (key.is_number()) return "[" + saved_number(key.number()) + "]";

@@ -66,8 +66,36 @@ std::vector<Entry> ordered_entries(const Table& table, Table* weights) {
     return entries;
 }
 
-// A text that already begins and ends with a double quote is the caller's own literal.
-bool quoted_literal(std::string_view s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+// One string literal of the generated source: quotes and backslashes escaped, and every control
+// character too (the last as octal escapes), so that no line break can stand inside the literal.
+void append_java_text(std::string& out, std::string_view s) {
+    out += '"';
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", static_cast<unsigned>(u));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// A text value: the caller's own literal (two or more characters that already begin and end with a
+// double quote) unchanged, any other text as a string literal made by `quote`.
+void append_text_value(std::string& out, std::string_view s, void (*quote)(std::string&, std::string_view)) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        out += s;
+    else
+        quote(out, s);
+}
 
 void append_module_number(std::string& out, double n) {
     // The number form writes infinities as "inf", which would read back as a global name.
@@ -124,11 +152,7 @@ void write_table(std::string& out, const Table& table, const std::string& indent
         append_key(out, e.key);
         out += '=';
         if (e.value.is_text()) {
-            const std::string_view s = e.value.text();
-            if (quoted_literal(s))
-                out += s;
-            else
-                append_saved_text(out, s);
+            append_text_value(out, e.value.text(), append_saved_text);
         } else if (e.value.is_number()) {
             append_module_number(out, e.value.number());
         } else {
@@ -140,32 +164,6 @@ void write_table(std::string& out, const Table& table, const std::string& indent
     if (!compact) out += indent;
     out += comma ? "},\n" : "}\n";
     open.pop_back();
-}
-
-// One string literal of the generated source: quotes, backslashes and control characters escaped, the
-// last as octal escapes so that no line break can stand inside the literal.
-void append_java_text(std::string& out, std::string_view s) {
-    out += '"';
-    for (char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: {
-                const auto u = static_cast<unsigned char>(c);
-                if (u < 0x20 || u == 0x7f) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\%03o", static_cast<unsigned>(u));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-            }
-        }
-    }
-    out += '"';
 }
 
 void put(std::ostream& file, const std::string& text) {
@@ -220,11 +218,7 @@ void output_java_table(const Value& table, std::ostream& file, const Value& term
         if (!first) out += ", ";
         first = false;
         if (e.value.is_text()) {
-            const std::string_view s = e.value.text();
-            if (quoted_literal(s))
-                out += s;
-            else
-                append_java_text(out, s);
+            append_text_value(out, e.value.text(), append_java_text);
         } else {
             out += plain_text(e.value);
         }

@@ -1,13 +1,12 @@
 // The CSV reader: fields of one line, and files read in batches of rows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/fake_host.hpp"
+#include "tool_files.hpp"
 #include "tools/csv.hpp"
 
 using namespace gamelayer;
@@ -37,15 +36,6 @@ std::string split(std::string_view line) {
     handle_line(*batch, line, 1);
     return shown(*batch);
 }
-
-struct CsvFile {
-    TempContent folder;
-    std::string path = (folder.dir / "sheet.csv").string();
-    explicit CsvFile(std::string_view text) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-};
 
 // The batches handed to the callback, each in its literal form, and the messages.
 struct Reading {
@@ -115,7 +105,7 @@ TEST(CsvFile, Batches) {
         {"batches of one", "a\"\nb\"c,d\ne\n", 1, 1, {"1{\"a\\\"b\\\"c\", \"d\"}", "1{\"e\"}"}},
     };
     for (const auto& c : cases) {
-        CsvFile file(c.text);
+        TempFile file("sheet.csv", c.text);
         const Reading r = read(file.path, c.first, c.size);
         EXPECT_EQ(r.batches, c.batches) << c.what;
         EXPECT_EQ(r.console, "Handling file :\t" + file.path + "\t" + std::to_string(c.first) + "\t" +
@@ -131,7 +121,7 @@ TEST(CsvFile, Failures) {
     EXPECT_TRUE(r.batches.empty());
     EXPECT_EQ(r.console, "Failed to open file:\t" + missing + "\n");
 
-    CsvFile file("a\n");
+    TempFile file("sheet.csv", "a\n");
     std::ostringstream console;
     handle_file(file.path, 1, 10, BatchCallback(), console);
     EXPECT_EQ(console.str(), "Failed to handle file:\t" + file.path + "\t invalid call back function\n");

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/fake_host.hpp"
+#include "tool_files.hpp"
 #include "tools/export.hpp"
 
 using namespace gamelayer;
@@ -17,11 +17,6 @@ using namespace gamelayer::tools;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A working folder whose name a shell would split, with a stub exporter that records how it was run
 // and leaves one CSV file per sheet.

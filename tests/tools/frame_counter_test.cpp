@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "reader/module_text.hpp"
 #include "support/fake_host.hpp"
+#include "tool_files.hpp"
 #include "tools/frame_counter.hpp"
 #include "tools/process.hpp"
 
@@ -18,17 +18,6 @@ using namespace gamelayer::tools;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& p, std::string_view text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
 
 // A sheet description as the sheet packer writes it: frames, each a key and a dictionary, then metadata.
 std::string plist(int frames) {

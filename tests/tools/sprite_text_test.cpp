@@ -1,30 +1,16 @@
 // The frame index of a sprite description text and the marker points of a map's physical layer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "support/fake_host.hpp"
+#include "tool_files.hpp"
 #include "tools/sprite_text.hpp"
 
 using namespace gamelayer;
 using namespace gamelayer::testing;
 using namespace gamelayer::tools;
-
-namespace {
-
-struct TextFile {
-    TempContent folder;
-    std::string path = (folder.dir / "input.txt").string();
-    explicit TextFile(std::string_view text) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-};
-
-}  // namespace
 
 TEST(FrameIndex, NamesAndPositions) {
     const struct {
@@ -40,7 +26,7 @@ TEST(FrameIndex, NamesAndPositions) {
         {"", "{}"},
     };
     for (const auto& c : cases) {
-        TextFile file(c.text);
+        TempFile file("input.txt", c.text);
         std::ostringstream console;
         EXPECT_EQ(literal_text(getFrametable(file.path, console)), c.index) << c.text;
         EXPECT_EQ(console.str(), "");
@@ -77,7 +63,7 @@ TEST(PhysicalLayer, Points) {
         {"MAP_SIZE 1 1 MAP_TILESMAP_FLAGS", "{}", 1, 1},
     };
     for (const auto& c : cases) {
-        TextFile file(c.text);
+        TempFile file("input.txt", c.text);
         std::ostringstream console;
         const Values r = load_points_from_physical(file.path, console);
         ASSERT_EQ(r.size(), 3u) << c.text;
@@ -100,7 +86,7 @@ TEST(PhysicalLayer, Failures) {
         {"", "Failed to load phyical, not map size: "},
     };
     for (const auto& c : cases) {
-        TextFile file(c.text);
+        TempFile file("input.txt", c.text);
         std::ostringstream console;
         EXPECT_TRUE(load_points_from_physical(file.path, console).empty()) << c.text;
         EXPECT_EQ(console.str(), std::string(c.message) + "\t" + file.path + "\n") << c.text;
