@@ -5,6 +5,8 @@
 
 namespace gamelayer {
 
+namespace {
+
 void append_saved_text(std::string& out, std::string_view s) {
     out += '"';
     for (char c : s) {
@@ -18,8 +20,6 @@ void append_saved_text(std::string& out, std::string_view s) {
     }
     out += '"';
 }
-
-namespace {
 
 // A number as module text that reads back as the same number; infinities are written as numbers too
 // large to hold, since the number form's "inf" would read as a global name.

@@ -15,8 +15,6 @@ void write_table_head(std::string& out, std::string_view name);
 // Function values, table and function keys cannot be written as module text and are left out; so is a table
 // met again inside itself.
 void write_table_body(std::string& out, std::string_view name, const Table& table, int depth);
-// A text as a quoted string literal with the save format's escapes (\\, \", line feed, carriage return).
-void append_saved_text(std::string& out, std::string_view s);
 // The written form of a key: [number], a plain name, or ["text"], with "." made "_" in texts.
 std::string saved_key(const Value& key);
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "reader/save_format.hpp"
 #include "tools/messages.hpp"
 
 namespace gamelayer::tools {
@@ -66,18 +65,26 @@ std::vector<Entry> ordered_entries(const Table& table, Table* weights) {
     return entries;
 }
 
-// One string literal of the generated source: quotes and backslashes escaped, and every control
-// character too (the last as octal escapes), so that no line break can stand inside the literal.
-void append_java_text(std::string& out, std::string_view s) {
+// Where a written text goes: a module text (read back by the module-text reader) or the source of
+// another program.
+enum class TextTarget { Module, Source };
+
+// A text as one string literal. Both targets escape the backslash, the double quote, the line feed and
+// the carriage return (a bare one would end the string on reading), as the save format does; the source
+// form also escapes TAB and writes every other control character as an octal escape, so that no line
+// break can stand inside the literal.
+void append_escaped(std::string& out, std::string_view s, TextTarget target) {
     out += '"';
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (c == '\n' || c == '\r' || c == '\t') {
-            out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
-        } else if (u < 0x20 || u == 0x7f) {
+        } else if (c == '\n' || c == '\r') {
+            out += c == '\n' ? "\\n" : "\\r";
+        } else if (target == TextTarget::Source && c == '\t') {
+            out += "\\t";
+        } else if (target == TextTarget::Source && (u < 0x20 || u == 0x7f)) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\%03o", static_cast<unsigned>(u));
             out += buf;
@@ -89,12 +96,12 @@ void append_java_text(std::string& out, std::string_view s) {
 }
 
 // A text value: the caller's own literal (two or more characters that already begin and end with a
-// double quote) unchanged, any other text as a string literal made by `quote`.
-void append_text_value(std::string& out, std::string_view s, void (*quote)(std::string&, std::string_view)) {
+// double quote) unchanged, any other text escaped for its target.
+void append_text_value(std::string& out, std::string_view s, TextTarget target) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
         out += s;
     else
-        quote(out, s);
+        append_escaped(out, s, target);
 }
 
 void append_module_number(std::string& out, double n) {
@@ -113,7 +120,7 @@ void append_key(std::string& out, const Value& key) {
             out += key.text();
         } else {
             out += '[';
-            append_saved_text(out, key.text());
+            append_escaped(out, key.text(), TextTarget::Module);
             out += ']';
         }
         return;
@@ -152,7 +159,7 @@ void write_table(std::string& out, const Table& table, const std::string& indent
         append_key(out, e.key);
         out += '=';
         if (e.value.is_text()) {
-            append_text_value(out, e.value.text(), append_saved_text);
+            append_text_value(out, e.value.text(), TextTarget::Module);
         } else if (e.value.is_number()) {
             append_module_number(out, e.value.number());
         } else {
@@ -218,7 +225,7 @@ void output_java_table(const Value& table, std::ostream& file, const Value& term
         if (!first) out += ", ";
         first = false;
         if (e.value.is_text()) {
-            append_text_value(out, e.value.text(), append_java_text);
+            append_text_value(out, e.value.text(), TextTarget::Source);
         } else {
             out += plain_text(e.value);
         }
