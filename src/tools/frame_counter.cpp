@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -13,6 +11,7 @@
 
 #include "tools/messages.hpp"
 #include "tools/table_writer.hpp"
+#include "tools/text_files.hpp"
 
 namespace gamelayer::tools {
 
@@ -52,9 +51,11 @@ public:
                 ++i_;
                 if (inside && depth == 0) return std::make_pair(begin, end_of_line());
             } else if (!inside && depth == 0 && name_start(c) && (i_ == 0 || !name_char(s_[i_ - 1]))) {
+                // A field of another table (t.animframes) is not the statement.
+                const bool field = i_ > 0 && (s_[i_ - 1] == '.' || s_[i_ - 1] == ':');
                 const std::size_t start = i_;
                 while (i_ < s_.size() && name_char(s_[i_])) ++i_;
-                if (s_.substr(start, i_ - start) == name && opens_table()) {
+                if (!field && s_.substr(start, i_ - start) == name && opens_table()) {
                     begin = start;
                     inside = true;
                 }
@@ -67,17 +68,16 @@ public:
     }
 
 private:
-    static bool name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-    static bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-    static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+    static bool name_start(char c) { return (is_alnum(c) && !is_digit(c)) || c == '_'; }
+    static bool name_char(char c) { return is_alnum(c) || c == '_'; }
 
     // After a name: blanks, "=" (not "=="), blanks and "{"; moves to the "{" when they follow.
     bool opens_table() {
         std::size_t j = i_;
-        while (j < s_.size() && blank(s_[j])) ++j;
+        while (j < s_.size() && is_space(s_[j])) ++j;
         if (j >= s_.size() || s_[j] != '=' || (j + 1 < s_.size() && s_[j + 1] == '=')) return false;
         ++j;
-        while (j < s_.size() && blank(s_[j])) ++j;
+        while (j < s_.size() && is_space(s_[j])) ++j;
         if (j >= s_.size() || s_[j] != '{') return false;
         i_ = j;
         return true;

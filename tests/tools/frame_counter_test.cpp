@@ -228,6 +228,7 @@ TEST(FrameModuleText, ReplacesOnlyTheCountTable) {
         // A file without the table keeps all it has, after the table.
         {"AsyncFileRedirection = {}\n", "animframes = {a=1,b=2,}\nAsyncFileRedirection = {}\n"},
         {"myanimframes = {}\nanimframes == {}\n", "animframes = {a=1,b=2,}\nmyanimframes = {}\nanimframes == {}\n"},
+        {"t.animframes = {}\nanimframes = {}\n", "t.animframes = {}\nanimframes = {a=1,b=2,}\n"},
         // Something else on the closing line stays there.
         {"animframes = {} B = 1\n", "animframes = {a=1,b=2,}\n B = 1\n"},
     };
