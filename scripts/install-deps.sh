@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev python3)
 case "${1:-}" in
   --all) packages+=(clang libclang-rt-14-dev) ;;  # the fuzz targets
   --compare) packages+=(lua5.4) ;;                # bench/compare.sh
