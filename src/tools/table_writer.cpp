@@ -74,17 +74,20 @@ enum class TextTarget { Module, Source };
 // form also escapes TAB and writes every other control character as an octal escape, so that no line
 // break can stand inside the literal.
 void append_escaped(std::string& out, std::string_view s, TextTarget target) {
+    if (target != TextTarget::Source) {
+        append_quoted(out, s, QuoteForm::Saved);
+        return;
+    }
+    // A string literal of the generated source: every control byte escaped.
     out += '"';
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (c == '\n' || c == '\r') {
-            out += c == '\n' ? "\\n" : "\\r";
-        } else if (target == TextTarget::Source && c == '\t') {
-            out += "\\t";
-        } else if (target == TextTarget::Source && (u < 0x20 || u == 0x7f)) {
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\%03o", static_cast<unsigned>(u));
             out += buf;
