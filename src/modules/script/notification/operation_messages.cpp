@@ -404,8 +404,9 @@ constexpr std::pair<int, Handler> kOperations[] = {
 
 OperationTable build() {
     OperationTable table;
-    for (const auto& [code, handler] : kOperations) {
-        table.emplace(code, [handler](Runtime& rt, const Value& source, const Value& target, const Data& d) -> Note {
+    for (const auto& row : kOperations) {
+        const Handler handler = row.second;
+        table.emplace(row.first, [handler](Runtime& rt, const Value& source, const Value& target, const Data& d) -> Note {
             try {
                 return handler(rt, source, target, d);
             } catch (const Unusable&) {
