@@ -1,11 +1,12 @@
 // Map and scene queries of "script/common_fun": the map record and its fields, safe areas and
 // monster placements, the scene music, the special-scene flags, the event bosses of a scene, and the
 // live scene and hero properties that the host keeps in the store.
+#include <initializer_list>
 #include <string>
 
 #include "modules/modules.hpp"
-#include "modules/script/common_fun/rows.hpp"
 #include "modules/script/common_fun/resource_names.hpp"
+#include "modules/script/common_fun/rows.hpp"
 
 namespace gamelayer::native {
 

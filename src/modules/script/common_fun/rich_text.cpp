@@ -86,7 +86,7 @@ Values init_rich_string_count(const Values& a, SegmentBuffer& buffer) {
 }
 
 // g_get_rich_string_data(index): text, r, g, b of segment index of the latest split, or "" in white.
-Values get_rich_string_data(const Values& a, const SegmentBuffer& buffer) {
+Values get_rich_string_data(const Values& a, SegmentBuffer& buffer) {
     const Value& index = arg(a, 0);
     if (index.is_integer() && index.number() >= 1 && index.number() <= static_cast<double>(buffer.size())) {
         const Segment& s = buffer[static_cast<std::size_t>(index.number()) - 1];
@@ -95,14 +95,23 @@ Values get_rich_string_data(const Values& a, const SegmentBuffer& buffer) {
     return {Value(""), Value(kWhite.r), Value(kWhite.g), Value(kWhite.b)};
 }
 
+// The functions over the segment buffer of this run of the module.
+struct BufferRow {
+    std::string_view name;
+    Values (*fn)(const Values&, SegmentBuffer&);
+};
+
+constexpr BufferRow kRows[] = {
+    {"g_init_rich_string_count", init_rich_string_count},
+    {"g_get_rich_string_data", get_rich_string_data},
+};
+
 }  // namespace
 
 void common_fun_rich_text(Runtime& rt) {
     auto buffer = std::make_shared<SegmentBuffer>();
-    define_function(rt, "g_init_rich_string_count",
-                    [buffer](Runtime&, const Values& a) { return init_rich_string_count(a, *buffer); });
-    define_function(rt, "g_get_rich_string_data",
-                    [buffer](Runtime&, const Values& a) { return get_rich_string_data(a, *buffer); });
+    for (const BufferRow& row : kRows)
+        define_function(rt, row.name, [buffer, row](Runtime&, const Values& a) { return row.fn(a, *buffer); });
 }
 
 }  // namespace gamelayer::native
