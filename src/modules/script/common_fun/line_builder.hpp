@@ -26,23 +26,27 @@ inline constexpr int kWhite = 0;
 inline constexpr int kGreen = 1;
 inline constexpr int kYellow = 2;
 
-// One event of the run; values left as nothing keep the previous event's.
-inline void raise(Runtime& rt, std::string_view source, int op, const Value& v2 = {}, const Value& v3 = {},
-                  const Value& v4 = {}) {
-    rt.call("g_dispatcherEvent", {Value(kEvent), Value(source), Value(""), Value(op), v2, v3, v4});
+// One "lua_change" event from `source` to target "", with values 1 to 5; a value left as nothing is
+// not written and keeps the previous event's. The builders below raise their ops through it; the
+// chat lines raise their display commands the same way.
+inline void raise(Runtime& rt, std::string_view source, const Value& v1, const Value& v2 = {}, const Value& v3 = {},
+                  const Value& v4 = {}, const Value& v5 = {}) {
+    rt.call("g_dispatcherEvent", {Value(kEvent), Value(source), Value(""), v1, v2, v3, v4, v5});
 }
 
 // Starts a line; `flag` (value 2) only where the builder has one.
-inline void start(Runtime& rt, std::string_view source, const Value& flag = {}) { raise(rt, source, kStart, flag); }
+inline void start(Runtime& rt, std::string_view source, const Value& flag = {}) {
+    raise(rt, source, Value(kStart), flag);
+}
 
 // Adds one piece to the current line: a text, or a number the host shows as its decimal text.
 inline void add(Runtime& rt, std::string_view source, const Value& piece, double font_size, int colour) {
-    raise(rt, source, kDoing, piece, Value(font_size), Value(colour));
+    raise(rt, source, Value(kDoing), piece, Value(font_size), Value(colour));
 }
 
 // Ends the current line with the builder's flag (value 2) and its extra value (value 3), where given.
 inline void stop(Runtime& rt, std::string_view source, const Value& flag = {}, const Value& extra = {}) {
-    raise(rt, source, kStop, flag, extra);
+    raise(rt, source, Value(kStop), flag, extra);
 }
 
 }  // namespace gamelayer::native::line_builder

@@ -136,7 +136,8 @@ TEST_F(ShippedMapScenes, ShippedMapsAnswer) {
     ASSERT_TRUE(sound.is_text());
     EXPECT_EQ(layer->call("g_get_scene_music", {1}), (Values{"data-a/sound/" + sound.str() + ".mp3"}));
     EXPECT_EQ(layer->call("cb_get_scene_name", {1}), (Values{at(g("gdMaps"), {1, "name"})}));
-    EXPECT_EQ(layer->call("g_get_map_peace_area_cnt", {1}), (Values{static_cast<double>(length(at(g("gdMaps"), {1, "area"})))}));
+    const double areas = static_cast<double>(length(at(g("gdMaps"), {1, "area"})));
+    EXPECT_EQ(layer->call("g_get_map_peace_area_cnt", {1}), (Values{areas}));
 }
 
 }  // namespace

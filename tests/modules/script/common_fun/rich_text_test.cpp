@@ -36,7 +36,8 @@ struct RichText : ::testing::Test {
         EXPECT_EQ(count.size(), 1u);
         std::vector<Values> out;
         if (count.empty() || !count[0].is_number()) return out;
-        for (int i = 1; i <= static_cast<int>(count[0].number()); ++i) out.push_back(layer.call("g_get_rich_string_data", {i}));
+        for (int i = 1; i <= static_cast<int>(count[0].number()); ++i)
+            out.push_back(layer.call("g_get_rich_string_data", {i}));
         return out;
     }
 };

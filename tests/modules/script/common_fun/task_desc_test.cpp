@@ -24,7 +24,9 @@ gdNPC = {[101] = {name = "Elder"}, [102] = {name = "Smith"}}
 )rows";
 
 // The event line of the console host for the record of each "lua_change" of the description.
-std::string ev(std::string_view fields) { return std::string("lua_change: source=cb_build_task_desc target= ") + std::string(fields); }
+std::string ev(std::string_view fields) {
+    return std::string("lua_change: source=cb_build_task_desc target= ") + std::string(fields);
+}
 
 struct DescCase {
     std::string name;
