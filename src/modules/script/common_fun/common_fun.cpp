@@ -10,6 +10,10 @@ void common_fun_pets_looks(Runtime& rt);    // pets_looks.cpp: pet record, costu
 void common_fun_monsters(Runtime& rt);      // monsters.cpp: monster record and fields, boss level by name
 void common_fun_skills_genes(Runtime& rt);  // skills_genes.cpp: skill and gene records and fields
 void common_fun_npcs_quests(Runtime& rt);   // npcs_quests.cpp: NPC and quest records and fields
+void common_fun_maps_scenes(Runtime& rt);   // maps_scenes.cpp: map record and fields, scene music and props
+void common_fun_anim_paths(Runtime& rt);    // anim_paths.cpp: draw order, animation sheet paths and caches
+void common_fun_rich_text(Runtime& rt);     // rich_text.cpp: rich-text splitter and its segments
+void common_fun_task_desc(Runtime& rt);     // task_desc.cpp: the quest tracker's task description
 
 void common_fun(Runtime& rt) {
     common_fun_events(rt);
@@ -18,6 +22,10 @@ void common_fun(Runtime& rt) {
     common_fun_monsters(rt);
     common_fun_skills_genes(rt);
     common_fun_npcs_quests(rt);
+    common_fun_maps_scenes(rt);
+    common_fun_anim_paths(rt);
+    common_fun_rich_text(rt);
+    common_fun_task_desc(rt);
 }
 
 }  // namespace gamelayer::native
