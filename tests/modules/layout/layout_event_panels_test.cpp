@@ -460,17 +460,12 @@ protected:
 // ---- keys, kinds and values --------------------------------------------------------------------
 
 TEST_F(ShippedEventLayout, EveryPanelKeyHasItsKindAndValue) {
-    const struct {
-        const char* name;
-        std::vector<Widget> widgets;
-    } parts[] = {{"dice board and spider panel", dice_spider_panels()},
+    check_parts(layout(),
+                {{"dice board and spider panel", dice_spider_panels()},
                  {"daily activeness and salary", salary_activeness_panels()},
                  {"recharge and online gifts", gift_panels()},
-                 {"investment plan, carnival, spending draw and notices", invest_carnival_notice_panels()}};
-    for (const auto& part : parts) {
-        SCOPED_TRACE(part.name);
-        for (const Expect& e : expand(part.widgets)) check_entry(layout(), e, g("text_info"));
-    }
+                 {"investment plan, carnival, spending draw and notices", invest_carnival_notice_panels()}},
+                g("text_info"));
 }
 
 TEST_F(ShippedEventLayout, EachGroupHasItsNumberOfEntriesAndNoOthers) {

@@ -449,17 +449,12 @@ TEST_F(ShippedLayout, IsOneFlatTableOfNumbersAndTexts) {
 }
 
 TEST_F(ShippedLayout, EveryPanelKeyHasItsKindAndValue) {
-    const struct {
-        const char* name;
-        std::vector<Widget> widgets;
-    } parts[] = {{"content values", content_values()},
+    check_parts(layout(),
+                {{"content values", content_values()},
                  {"character panels", character_widgets()},
                  {"task and skill panels", task_panels()},
-                 {"login reward and mining panels", login_mining_widgets()}};
-    for (const auto& part : parts) {
-        SCOPED_TRACE(part.name);
-        for (const Expect& e : expand(part.widgets)) check_entry(layout(), e, texts());
-    }
+                 {"login reward and mining panels", login_mining_widgets()}},
+                texts());
 }
 
 TEST_F(ShippedLayout, PinyinKeysAndTheirChineseTwinsHoldOneValue) {

@@ -130,6 +130,19 @@ inline void check_entry(const Table& layout, const Expect& e, const Value& texts
     }
 }
 
+// A named list of widgets, checked against a layout table built from the text table `texts`.
+struct WidgetPart {
+    const char* name;
+    std::vector<Widget> widgets;
+};
+
+inline void check_parts(const Table& layout, const std::vector<WidgetPart>& parts, const Value& texts) {
+    for (const WidgetPart& part : parts) {
+        SCOPED_TRACE(part.name);
+        for (const Expect& e : expand(part.widgets)) check_entry(layout, e, texts);
+    }
+}
+
 // A key's family: its first word before "." or "_".
 inline std::string family_of(const std::string& key) { return key.substr(0, key.find_first_of("._")); }
 
