@@ -1,0 +1,172 @@
+// Checking the general layout table `layout` against tables of widgets in the panels' notation: the
+// kind and value of each key, the text key behind each display text, list templates, and a layout
+// built over a text table without rows (each display text then holds the text key it looked up).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fake_host.hpp"
+
+namespace gamelayer::testing::layout_widgets {
+
+// Where a display text's text key comes from: "layout_" + key (the sorted body and the version-10
+// block), the key itself (the version-12 block).
+enum class Rule { Layout, Own };
+
+// One widget in the panels' notation: its base key, the kind of its main value and the property
+// forms it has. Kinds: "-" no main value (the base key is absent), "num", "img", "text" (display
+// text), "plain", "tmpl"; "=value" after a kind gives the value. Properties are blank-separated
+// forms, each with an optional "=value"; a form's kind follows from its words (.sel, _sel, .dis, _dis,
+// _huise: image; .label, .text, .suffix, .placeholder: display text; any other: number).
+struct Widget {
+    const char* key;
+    const char* main;
+    const char* props = "";
+    Rule rule = Rule::Layout;
+};
+
+struct Expect {
+    std::string key;
+    std::string kind;
+    std::string value;  // empty: any value of the kind
+    bool has_value = false;
+    Rule rule = Rule::Layout;
+};
+
+inline std::string prop_kind(const std::string& form) {
+    if (form == ".sel" || form == "_sel" || form == ".dis" || form == "_dis" || form == "_huise") return "img";
+    if (form == ".label" || form == ".text" || form == ".suffix" || form == ".placeholder") return "text";
+    return "num";
+}
+
+inline std::vector<Expect> expand(const std::vector<Widget>& widgets) {
+    std::vector<Expect> out;
+    for (const Widget& w : widgets) {
+        const std::string main = w.main;
+        const std::size_t eq = main.find('=');
+        Expect base{w.key, main.substr(0, eq), eq == std::string::npos ? "" : main.substr(eq + 1),
+                    eq != std::string::npos, w.rule};
+        out.push_back(base);
+        std::istringstream in(w.props);
+        std::string form;
+        while (in >> form) {
+            const std::size_t e = form.find('=');
+            const std::string suffix = form.substr(0, e);
+            out.push_back({std::string(w.key) + suffix, prop_kind(suffix),
+                           e == std::string::npos ? "" : form.substr(e + 1), e != std::string::npos, w.rule});
+        }
+    }
+    return out;
+}
+
+inline std::string text_key(const Expect& e) { return e.rule == Rule::Own ? e.key : "layout_" + e.key; }
+
+inline bool is_image_name(const Value& v) {
+    if (!v.is_text() || v.text().size() < 5) return false;
+    const std::string_view ext = v.text().substr(v.text().size() - 4);
+    return ext == ".png" || ext == ".jpg";
+}
+
+// Checks one expected entry against a layout table; `texts` is the text table the layout was built
+// from (nothing: every display text must hold its own text key).
+inline void check_entry(const Table& layout, const Expect& e, const Value& texts) {
+    SCOPED_TRACE("key " + e.key);
+    const Value v = layout.get(Value(e.key));
+    if (e.kind == "-") {
+        EXPECT_TRUE(v.is_nil()) << "a widget without a main value has no base key";
+        return;
+    }
+    if (e.kind == "num") {
+        ASSERT_TRUE(v.is_number()) << literal_text(v);
+        if (e.has_value) {
+            EXPECT_EQ(v.number(), std::stod(e.value));
+        }
+        const std::string& k = e.key;
+        auto ends = [&k](std::string_view s) { return k.size() >= s.size() && k.compare(k.size() - s.size(), s.size(), s) == 0; };
+        if (ends(".anchor.x") || ends(".anchor.y")) {
+            EXPECT_TRUE(v.number() == 0 || v.number() == 0.5 || v.number() == 1) << v.number();
+        }
+        if (ends(".r") || ends(".g") || ends(".b")) {
+            EXPECT_TRUE(v.number() >= 0 && v.number() <= 255);
+        }
+        return;
+    }
+    ASSERT_TRUE(v.is_text()) << literal_text(v);
+    if (e.kind == "img") {
+        EXPECT_TRUE(is_image_name(v)) << v.str();
+    } else if (e.kind == "tmpl") {
+        EXPECT_NE(v.text().find("%d"), std::string_view::npos) << v.str();
+    } else if (e.kind == "text") {
+        const Value expected = texts.is_table() ? texts.table()->get(Value(text_key(e))) : Value(text_key(e));
+        ASSERT_TRUE(expected.is_text()) << "the text table lacks " << text_key(e);
+        EXPECT_EQ(v, expected);
+        if (texts.is_table()) {
+            EXPECT_NE(v.str(), text_key(e)) << "the text is missing";
+        }
+    }
+    if (e.has_value) {
+        EXPECT_EQ(v.str(), e.value);
+    }
+}
+
+// A key's family: its first word before "." or "_".
+inline std::string family_of(const std::string& key) { return key.substr(0, key.find_first_of("._")); }
+
+// The key with "%d" replaced by the numbers in order.
+inline std::string format_key(std::string pattern, std::initializer_list<int> numbers) {
+    for (int n : numbers) {
+        const std::size_t at = pattern.find("%d");
+        if (at == std::string::npos) break;
+        pattern.replace(at, 2, std::to_string(n));
+    }
+    return pattern;
+}
+
+// The keys of the module's entries in the order of the text.
+inline std::vector<std::string> module_keys(const std::string& text) {
+    std::vector<std::string> keys;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("\t[\"", 0) != 0) continue;
+        std::string key;
+        for (std::size_t i = 3; i < line.size() && line[i] != '"'; ++i) key += line[i] == '\\' ? line[++i] : line[i];
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// The shipped layout module run over a text table without rows: `layout` is the table it built and
+// `looked_up` the text keys that its "Can't find k:" lines name.
+struct LayoutWithoutTexts {
+    TempContent content;
+    std::unique_ptr<Layer> layer;
+    Value layout;
+    std::set<std::string> looked_up;
+
+    LayoutWithoutTexts() {
+        content.write("data/text", "text = init_table_safely(text)\ntext_info = {}\n");
+        content.write("settings", "gamelayer_settings = { news_page_url = \"https://news.example/page\" }\n");
+        std::filesystem::create_directories(content.dir / "layout");
+        std::filesystem::copy_file(shipped_content() / "layout" / "layout.tbl", content.dir / "layout" / "layout.tbl");
+        layer = std::make_unique<Layer>(content.dir);
+        layer->rt->load("layout/layout");
+        layout = layer->rt->global("layout");
+        for (const std::string& line : layer->host.lines_with("error: ")) {
+            const std::string head = "Can't find k:", tail = "   in table text!";
+            if (line.rfind(head, 0) == 0 && line.size() > head.size() + tail.size() &&
+                line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+                looked_up.insert(line.substr(head.size(), line.size() - head.size() - tail.size()));
+        }
+    }
+};
+
+}  // namespace gamelayer::testing::layout_widgets
