@@ -480,19 +480,13 @@ TEST_F(ShippedForgingRankingLayout, KeysThesePanelsLackAreAbsent) {
 }
 
 TEST_F(ShippedForgingRankingLayout, NoOtherKeysInTheFamiliesOfThesePanels) {
-    std::set<std::string> expected;
-    for (const Expect& e : all_expected()) expected.insert(e.key);
-    layout().for_each([&expected](const Value& k, const Value&) {
-        const std::string key = k.str();
-        if (families().count(family_of(key)) && !expected.count(key)) ADD_FAILURE() << "unexpected key " << key;
-    });
+    expect_no_other_keys(layout(), families(), all_expected());
 }
 
 // The stretch of keys between the welfare icon 8 and the treasure depot holds only the welfare icon 9,
 // the welfare count and treasure-hunt keys.
 TEST_F(ShippedForgingRankingLayout, TheStretchBeforeTheTreasureDepotHoldsTheseKeysOnly) {
-    std::set<std::string> expected;
-    for (const Expect& e : all_expected()) expected.insert(e.key);
+    const std::set<std::string> expected = keys_of(all_expected());
     std::vector<std::string> stretch;
     layout().for_each([&stretch](const Value& k, const Value&) {
         const std::string key = k.str();

@@ -495,12 +495,7 @@ TEST_F(ShippedLayout, KeysThesePanelsLackAreAbsent) {
 }
 
 TEST_F(ShippedLayout, NoOtherKeysInTheFamiliesOfThesePanels) {
-    std::set<std::string> expected;
-    for (const Expect& e : all_expected()) expected.insert(e.key);
-    layout().for_each([&expected](const Value& k, const Value&) {
-        const std::string key = k.str();
-        if (families().count(family_of(key)) && !expected.count(key)) ADD_FAILURE() << "unexpected key " << key;
-    });
+    expect_no_other_keys(layout(), families(), all_expected());
 }
 
 TEST_F(ShippedLayout, ListsFollowTheirTemplatesAndCounts) {

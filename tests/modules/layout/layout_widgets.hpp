@@ -120,6 +120,23 @@ inline void check_entry(const Table& layout, const Expect& e, const Value& texts
 // A key's family: its first word before "." or "_".
 inline std::string family_of(const std::string& key) { return key.substr(0, key.find_first_of("._")); }
 
+// The keys of the expected entries.
+inline std::set<std::string> keys_of(const std::vector<Expect>& expected) {
+    std::set<std::string> keys;
+    for (const Expect& e : expected) keys.insert(e.key);
+    return keys;
+}
+
+// Every key of the layout whose family is one of `families` is one of the expected keys.
+inline void expect_no_other_keys(const Table& layout, const std::set<std::string>& families,
+                                 const std::vector<Expect>& expected) {
+    const std::set<std::string> keys = keys_of(expected);
+    layout.for_each([&](const Value& k, const Value&) {
+        const std::string key = k.str();
+        if (families.count(family_of(key)) && !keys.count(key)) ADD_FAILURE() << "unexpected key " << key;
+    });
+}
+
 // The key with "%d" replaced by the numbers in order.
 inline std::string format_key(std::string pattern, std::initializer_list<int> numbers) {
     for (int n : numbers) {
