@@ -357,6 +357,11 @@ std::vector<Widget> treasure_hunt_panel() {
         {"treasurehunt.button.search1", "img", ".sel .x .y"}, {"treasurehunt.button.search10", "img", ".sel .x .y"},
         {"treasurehunt.button.search50", "img", ".sel .x .y"},
         {"treasurehunt.cell", "img", ".w .h"}, {"treasurehunt.cellPerLine", "num"}, {"treasurehunt.cellrows", "num"},
+        {"treasurehunt.depot.bg", "img", ".anchor.x .anchor.y .x .y .w .h"},
+        {"treasurehunt.depot.gridbegin", "-", ".x .y"}, {"treasurehunt.depot.gridspan", "-", ".w .h"},
+        {"treasurehunt.depot.cellPerLine", "num"}, {"treasurehunt.depot.cellrows", "num"},
+        {"treasurehunt.depot.button.takeall", "img", ".sel .x .y .text"},
+        {"treasurehunt.depot.button.close", "img", ".sel .x .y"},
     };
     for (const char* n : {"1", "10", "50"}) {
         rows.push_back({keep(std::string("treasurehunt.lblsearch") + n), "text", ".r .g .b .size=18"});
@@ -655,12 +660,30 @@ TEST_F(ShippedForgingRankingLayout, TreasureHuntMeterGradesAndLogsShareTheirPlac
     // the red figure stands on the second notice line, right of it
     EXPECT_EQ(num(t, "treasurehunt.lbl4.y"), num(t, "treasurehunt.lbl3.y"));
     EXPECT_GT(num(t, "treasurehunt.lbl4.x"), num(t, "treasurehunt.lbl3.x"));
-    // the grid fits the design space
-    const double right = num(t, "treasurehunt.gridbegin.x") +
-                         (num(t, "treasurehunt.cellPerLine") - 1) * num(t, "treasurehunt.gridspan.w") +
-                         num(t, "treasurehunt.cell.w");
-    EXPECT_LE(right, 800);
-    EXPECT_GE(num(t, "treasurehunt.gridbegin.y") - (num(t, "treasurehunt.cellrows") - 1) * num(t, "treasurehunt.gridspan.h"), 0);
+    // the panel's grid and the depot's grid fit the design space
+    for (const std::string grid : {"treasurehunt.", "treasurehunt.depot."}) {
+        const double right = num(t, grid + "gridbegin.x") + (num(t, grid + "cellPerLine") - 1) * num(t, grid + "gridspan.w") +
+                             num(t, "treasurehunt.cell.w");
+        EXPECT_LE(right, 800) << grid;
+        EXPECT_GE(num(t, grid + "gridbegin.y") - (num(t, grid + "cellrows") - 1) * num(t, grid + "gridspan.h"), 0) << grid;
+    }
+}
+
+// Places and sizes lie in the 800 by 480 design space (the mount offsets are shifts, not places).
+TEST_F(ShippedForgingRankingLayout, PlacesAndSizesLieInTheDesignSpace) {
+    auto ends = [](const std::string& k, std::string_view s) {
+        return k.size() >= s.size() && k.compare(k.size() - s.size(), s.size(), s) == 0;
+    };
+    for (const Expect& e : all_expected()) {
+        if (e.key.rfind("zb_", 0) == 0 || e.key.find("anchor.") != std::string::npos) continue;
+        const Value v = layout().get(Value(e.key));
+        if (!v.is_number()) continue;
+        if (ends(e.key, ".x") || ends(e.key, ".w")) {
+            EXPECT_TRUE(v.number() >= 0 && v.number() <= 800) << e.key << " = " << v.number();
+        } else if (ends(e.key, ".y") || ends(e.key, ".h")) {
+            EXPECT_TRUE(v.number() >= 0 && v.number() <= 480) << e.key << " = " << v.number();
+        }
+    }
 }
 
 // ---- the content these panels name -------------------------------------------------------------
