@@ -16,6 +16,7 @@
 
 #include "layout_widgets.hpp"
 #include "support/fake_host.hpp"
+#include "modules/layout/layout_widgets.hpp"
 
 namespace gamelayer::testing {
 namespace {
@@ -487,12 +488,7 @@ TEST_F(ShippedLayout, KeysThesePanelsLackAreAbsent) {
 }
 
 TEST_F(ShippedLayout, NoOtherKeysInTheFamiliesOfThesePanels) {
-    std::set<std::string> expected;
-    for (const Expect& e : all_expected()) expected.insert(e.key);
-    layout().for_each([&expected](const Value& k, const Value&) {
-        const std::string key = k.str();
-        if (families().count(family_of(key)) && !expected.count(key)) ADD_FAILURE() << "unexpected key " << key;
-    });
+    expect_no_other_keys(layout(), families(), all_expected());
 }
 
 TEST_F(ShippedLayout, ListsFollowTheirTemplatesAndCounts) {
@@ -656,23 +652,10 @@ TEST(LayoutModuleText, IsTheOutputOfItsGenerator) {
 
 // A layer whose text table has no rows: every display text holds the text key it looked up.
 TEST(LayoutTextKeys, EachDisplayTextHoldsItsTextKeyWhenTheTextIsMissing) {
-    TempContent content;
-    content.write("data/text", "text = init_table_safely(text)\ntext_info = {}\n");
-    content.write("settings", "gamelayer_settings = { news_page_url = \"https://news.example/page\" }\n");
-    std::filesystem::create_directories(content.dir / "layout");
-    std::filesystem::copy_file(shipped_content() / "layout" / "layout.tbl", content.dir / "layout" / "layout.tbl");
-    Layer layer(content.dir);
-    layer.rt->load("layout/layout");
-    const Value layout = layer.rt->global("layout");
+    const LayoutWithoutTexts built;
+    const Value& layout = built.layout;
     ASSERT_TRUE(layout.is_table());
-
-    std::set<std::string> missing;
-    for (const std::string& line : layer.host.lines_with("error: ")) {
-        const std::string head = "Can't find k:", tail = "   in table text!";
-        if (line.rfind(head, 0) == 0 && line.size() > head.size() + tail.size() &&
-            line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
-            missing.insert(line.substr(head.size(), line.size() - head.size() - tail.size()));
-    }
+    const std::set<std::string>& missing = built.looked_up;
     for (const Expect& e : all_expected()) {
         check_entry(*layout.table(), e, Value());
         if (e.kind == "text") {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,8 +25,8 @@ enum class Rule { Layout, Own };
 // One widget in the panels' notation: its base key, the kind of its main value and the property
 // forms it has. Kinds: "-" no main value (the base key is absent), "num", "img", "text" (display
 // text), "plain", "tmpl"; "=value" after a kind gives the value. Properties are blank-separated
-// forms, each with an optional "=value"; a form's kind follows from its words (.sel, _sel, _huise:
-// image; .label, .text: display text; any other: number). The word "label" stands for the eight
+// forms, each with an optional "=value"; a form's kind follows from its words (.sel, _sel, .dis, _dis,
+// _huise: image; .label, .text, .suffix, .placeholder: display text; any other: number). The word "label" stands for the eight
 // forms of a text label (.anchor.x .anchor.y .r .g .b .size .x .y); a form written after it again
 // gives that form's value.
 struct Widget {
@@ -43,8 +45,8 @@ struct Expect {
 };
 
 inline std::string prop_kind(const std::string& form) {
-    if (form == ".sel" || form == "_sel" || form == "_huise") return "img";
-    if (form == ".label" || form == ".text") return "text";
+    if (form == ".sel" || form == "_sel" || form == ".dis" || form == "_dis" || form == "_huise") return "img";
+    if (form == ".label" || form == ".text" || form == ".suffix" || form == ".placeholder") return "text";
     return "num";
 }
 
@@ -156,11 +158,6 @@ inline std::string format_key(std::string pattern, std::initializer_list<int> nu
     return pattern;
 }
 
-inline std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The keys of the module's entries in the order of the text.
 inline std::vector<std::string> module_keys(const std::string& text) {
     std::vector<std::string> keys;
@@ -174,5 +171,47 @@ inline std::vector<std::string> module_keys(const std::string& text) {
     }
     return keys;
 }
+
+// The keys of the expected entries.
+inline std::set<std::string> keys_of(const std::vector<Expect>& expected) {
+    std::set<std::string> keys;
+    for (const Expect& e : expected) keys.insert(e.key);
+    return keys;
+}
+
+// Every key of the layout whose family is one of `families` is one of the expected keys.
+inline void expect_no_other_keys(const Table& layout, const std::set<std::string>& families,
+                                 const std::vector<Expect>& expected) {
+    const std::set<std::string> keys = keys_of(expected);
+    layout.for_each([&](const Value& k, const Value&) {
+        const std::string key = k.str();
+        if (families.count(family_of(key)) && !keys.count(key)) ADD_FAILURE() << "unexpected key " << key;
+    });
+}
+
+// The shipped layout module run over a text table without rows: `layout` is the table it built and
+// `looked_up` the text keys that its "Can't find k:" lines name.
+struct LayoutWithoutTexts {
+    TempContent content;
+    std::unique_ptr<Layer> layer;
+    Value layout;
+    std::set<std::string> looked_up;
+
+    LayoutWithoutTexts() {
+        content.write("data/text", "text = init_table_safely(text)\ntext_info = {}\n");
+        content.write("settings", "gamelayer_settings = { news_page_url = \"https://news.example/page\" }\n");
+        std::filesystem::create_directories(content.dir / "layout");
+        std::filesystem::copy_file(shipped_content() / "layout" / "layout.tbl", content.dir / "layout" / "layout.tbl");
+        layer = std::make_unique<Layer>(content.dir);
+        layer->rt->load("layout/layout");
+        layout = layer->rt->global("layout");
+        for (const std::string& line : layer->host.lines_with("error: ")) {
+            const std::string head = "Can't find k:", tail = "   in table text!";
+            if (line.rfind(head, 0) == 0 && line.size() > head.size() + tail.size() &&
+                line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+                looked_up.insert(line.substr(head.size(), line.size() - head.size() - tail.size()));
+        }
+    }
+};
 
 }  // namespace gamelayer::testing
