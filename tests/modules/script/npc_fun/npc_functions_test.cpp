@@ -214,6 +214,15 @@ TEST_F(NpcFunctionsTest, ExtraText) {
     }
 }
 
+TEST(NpcFunTexts, EveryKeyTheModuleLooksUpHasAShippedText) {
+    const Value texts = shipped_layer().get("text_info");
+    for (const char* key : {"npc_fun1", "npc_fun2", "npc_fun3", "npc_fun4", "npc_fun5", "npc_fun6", "npc_fun7",
+                            "npc_fun8", "npc_fun_129_1", "npc_fun_129_2"}) {
+        const Value text = at(texts, {key});
+        EXPECT_TRUE(text.is_text() && !text.text().empty()) << key;
+    }
+}
+
 TEST(NpcFunConsole, TalkContentPrintsTheDialogue) {
     const auto [status, out] = run_executable({"run"}, "call get_npc_talkcontent 53\ncall get_npc_talkcontent 108\n");
     EXPECT_EQ(status, 0) << out;
