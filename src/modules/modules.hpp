@@ -33,5 +33,6 @@ void parse_prop(Runtime& rt);              // script/parse_prop
 void pet_data_fun(Runtime& rt);            // script/pet_data_fun
 void minimap(Runtime& rt);                 // script/minimap
 void sound_loader(Runtime& rt);            // script/sound_loader
+void npc_fun(Runtime& rt);                 // script/npc_fun
 
 }  // namespace gamelayer::native
