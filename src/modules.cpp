@@ -32,6 +32,8 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/itemspecial_data", native::itemspecial_data},
     NativeModule{"script/tasktips", native::tasktips},
     NativeModule{"script/layer_data", native::layer_data},
+    NativeModule{"script/name_data", native::name_data},
+    NativeModule{"script/filter_data", native::filter_data},
 };
 
 }  // namespace

@@ -28,5 +28,7 @@ void func_data(Runtime& rt);               // script/func_data
 void itemspecial_data(Runtime& rt);        // script/itemspecial_data
 void tasktips(Runtime& rt);                // script/tasktips
 void layer_data(Runtime& rt);              // script/layer_data
+void name_data(Runtime& rt);               // script/name_data
+void filter_data(Runtime& rt);             // script/filter_data
 
 }  // namespace gamelayer::native

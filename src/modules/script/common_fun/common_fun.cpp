@@ -10,6 +10,10 @@ void common_fun_pets_looks(Runtime& rt);    // pets_looks.cpp: pet record, costu
 void common_fun_monsters(Runtime& rt);      // monsters.cpp: monster record and fields, boss level by name
 void common_fun_skills_genes(Runtime& rt);  // skills_genes.cpp: skill and gene records and fields
 void common_fun_npcs_quests(Runtime& rt);   // npcs_quests.cpp: NPC and quest records and fields
+void common_fun_names_words(Runtime& rt);   // names_words.cpp: random name and tip, word filter, account name
+void common_fun_shops_gifts(Runtime& rt);   // shops_gifts.cpp: shops, gift packs, competitions, invite hours
+void common_fun_guild_vip(Runtime& rt);     // guild_vip.cpp: guild prayers, buildings, auras; VIP privileges
+void common_fun_titles_cooldowns(Runtime& rt);  // titles_cooldowns.cpp: head titles, cool-downs, constants
 
 void common_fun(Runtime& rt) {
     common_fun_events(rt);
@@ -18,6 +22,10 @@ void common_fun(Runtime& rt) {
     common_fun_monsters(rt);
     common_fun_skills_genes(rt);
     common_fun_npcs_quests(rt);
+    common_fun_names_words(rt);
+    common_fun_shops_gifts(rt);
+    common_fun_guild_vip(rt);
+    common_fun_titles_cooldowns(rt);
 }
 
 }  // namespace gamelayer::native
