@@ -20,8 +20,8 @@ void require_text_list(const Value& list, std::string_view where) {
         for (const Value& key : t.sorted_keys()) {
             const bool in_list = key.is_integer() && key.number() >= 1 && key.number() <= static_cast<double>(n);
             if (!in_list)
-                throw Error(at + ": key " + literal_text(key) + " lies after a gap or is not a position (the list runs 1 to " +
-                            std::to_string(n) + ")");
+                throw Error(at + ": key " + literal_text(key) +
+                            " lies after a gap or is not a position (the list runs 1 to " + std::to_string(n) + ")");
         }
     }
 }

@@ -78,18 +78,14 @@ TEST_F(ShippedFilter, RefusesItsWordsInTheirSpellings) {
 TEST(FilterData, AReloadAssignsTheListWhole) { expect_reload_replaces_whole("script/filter_data", "gdFilter"); }
 
 TEST(FilterData, AListThatIsNotAListOfTextsStopsTheLoad) {
-    const struct {
-        const char* text;
-        const char* error;  // "" when the module loads
-    } cases[] = {
+    expect_load_errors("script/filter_data", {
         {R"(gdFilter = {"GM", "", "GM"})", ""},
         {R"(gdFilter = {})", ""},
         {R"(gdFilter = nil)", "script/filter_data: gdFilter is not a list of texts"},
         {R"(gdFilter = {"GM", true})", "script/filter_data: gdFilter: entry 2 is not a text"},
         {R"(gdFilter = {"GM", [3] = "admin"})",
          "script/filter_data: gdFilter: key 3 lies after a gap or is not a position (the list runs 1 to 1)"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(load_error("script/filter_data", c.text), c.error) << c.text;
+    });
 }
 
 }  // namespace

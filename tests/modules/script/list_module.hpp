@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -29,19 +30,27 @@ inline void expect_reload_replaces_whole(std::string_view module, std::string_vi
     EXPECT_TRUE(layer.host.errors.empty());
 }
 
-// The message of the error that loading `module` with the data file `text` stops with ("" when it
+// A data file of a list module and the message of the error that loading it stops with ("" when it
 // loads).
-inline std::string load_error(std::string_view module, std::string_view text) {
-    TempContent content;
-    content.write(module, text);
-    Layer layer(content.dir);
-    layer.rt->start();
-    try {
-        layer.rt->load(module);
-    } catch (const Error& e) {
-        return e.what();
+struct LoadCase {
+    const char* text;
+    const char* error;
+};
+
+inline void expect_load_errors(std::string_view module, std::initializer_list<LoadCase> cases) {
+    for (const LoadCase& c : cases) {
+        TempContent content;
+        content.write(module, c.text);
+        Layer layer(content.dir);
+        layer.rt->start();
+        std::string error;
+        try {
+            layer.rt->load(module);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.text;
     }
-    return "";
 }
 
 }  // namespace gamelayer::testing

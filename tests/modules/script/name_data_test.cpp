@@ -46,10 +46,7 @@ TEST_F(ShippedNames, NoRandomNameIsABannedWord) {
 TEST(NameData, AReloadAssignsTheListsWhole) { expect_reload_replaces_whole("script/name_data", "gdNames"); }
 
 TEST(NameData, ListsThatAreNotListsOfTextsStopTheLoad) {
-    const struct {
-        const char* text;
-        const char* error;  // "" when the module loads
-    } cases[] = {
+    expect_load_errors("script/name_data", {
         {R"(gdNames = {nameA = {"A"}, nameB = {"B"}, nameC = {"C"}})", ""},
         {R"(gdNames = {nameA = {}, nameB = {}, nameC = {""}})", ""},
         {R"(gdNames = "names")", "script/name_data: gdNames is not a table"},
@@ -60,8 +57,7 @@ TEST(NameData, ListsThatAreNotListsOfTextsStopTheLoad) {
          "script/name_data: gdNames.nameB: key 4 lies after a gap or is not a position (the list runs 1 to 1)"},
         {R"(gdNames = {nameA = {}, nameB = {}, nameC = {"C", x = "X"}})",
          "script/name_data: gdNames.nameC: key \"x\" lies after a gap or is not a position (the list runs 1 to 1)"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(load_error("script/name_data", c.text), c.error) << c.text;
+    });
 }
 
 }  // namespace

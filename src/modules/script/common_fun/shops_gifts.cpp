@@ -18,7 +18,9 @@ constexpr double kLevelSport = 10;  // the level competition
 constexpr double kMountSport = 11;  // the pet competition
 constexpr double kStoneSport = 12;  // the soul-stone competition
 
-Value shop(Runtime& rt, const Value& id) { return rows::find_logged(rt, "gdShops", id, "g_get_shop_data, unknown shopID:"); }
+Value shop(Runtime& rt, const Value& id) {
+    return rows::find_logged(rt, "gdShops", id, "g_get_shop_data, unknown shopID:");
+}
 
 Value gift(Runtime& rt, const Value& id) {
     return rows::find_logged(rt, "gdGiftPacks", id, "g_get_gift_data, unknown giftID:");
@@ -31,7 +33,9 @@ Value activity_gift(Runtime& rt, const Value& id) {
 Value zero_or(const Value& row, std::string_view key) { return rows::field_or(row, key, Value(0)); }
 
 // g_get_guild_shop_item_count(): itemcnt of the guild shop, 0 when missing.
-Values g_get_guild_shop_item_count(Runtime& rt, const Values&) { return {zero_or(shop(rt, Value(kGuildShop)), "itemcnt")}; }
+Values g_get_guild_shop_item_count(Runtime& rt, const Values&) {
+    return {zero_or(shop(rt, Value(kGuildShop)), "itemcnt")};
+}
 
 // g_get_guild_shop_item_data(index): item id, price charged and guild level of that entry of the guild
 // shop's goods, each 0 when missing; an entry without a price gives 0, 0, 0.

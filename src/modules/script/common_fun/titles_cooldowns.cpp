@@ -52,7 +52,9 @@ Values g_get_head_names_attrstring(Runtime& rt, const Values& a) {
     return {or_default(field(bonus_lines(rt, arg(a, 0)), arg(a, 1)), Value(""))};
 }
 
-Value length_of(const Value& list) { return Value(list.is_table() ? static_cast<double>(list.table()->length()) : 0.0); }
+Value length_of(const Value& list) {
+    return Value(list.is_table() ? static_cast<double>(list.table()->length()) : 0.0);
+}
 
 // g_get_head_names_add_prop_count(id): the number of bonus lines of the title.
 Values g_get_head_names_add_prop_count(Runtime& rt, const Values& a) { return {length_of(bonus_lines(rt, arg(a, 0)))}; }
