@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <span>
@@ -36,6 +37,9 @@ struct RuntimeOptions {
     std::function<double()> random;
     // Seeds the random generator. Default: seeds the built-in generator.
     std::function<void(std::uint64_t)> seed;
+    // The device's time zone, as seconds east of UTC (Vietnam: 25200), for the functions that turn a
+    // calendar date and wall-clock time into a moment. Default: the system's local time zone.
+    std::optional<int> utc_offset;
 };
 
 class Runtime {

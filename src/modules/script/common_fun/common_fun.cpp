@@ -14,6 +14,10 @@ void common_fun_maps_scenes(Runtime& rt);   // maps_scenes.cpp: map record and f
 void common_fun_anim_paths(Runtime& rt);    // anim_paths.cpp: draw order, animation sheet paths and caches
 void common_fun_rich_text(Runtime& rt);     // rich_text.cpp: rich-text splitter and its segments
 void common_fun_task_desc(Runtime& rt);     // task_desc.cpp: the quest tracker's task description
+void common_fun_names_words(Runtime& rt);   // names_words.cpp: random name and tip, word filter, account name
+void common_fun_shops_gifts(Runtime& rt);   // shops_gifts.cpp: shops, gift packs, competitions, invite hours
+void common_fun_guild_vip(Runtime& rt);     // guild_vip.cpp: guild prayers, buildings, auras; VIP privileges
+void common_fun_titles_cooldowns(Runtime& rt);  // titles_cooldowns.cpp: head titles, cool-downs, constants
 
 void common_fun(Runtime& rt) {
     common_fun_events(rt);
@@ -26,6 +30,10 @@ void common_fun(Runtime& rt) {
     common_fun_anim_paths(rt);
     common_fun_rich_text(rt);
     common_fun_task_desc(rt);
+    common_fun_names_words(rt);
+    common_fun_shops_gifts(rt);
+    common_fun_guild_vip(rt);
+    common_fun_titles_cooldowns(rt);
 }
 
 }  // namespace gamelayer::native
