@@ -44,6 +44,19 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+# The module-text quoting, the text literal reader and the text table's row pattern are the general
+# layout table's generator's.
+def _general_generator():
+    import importlib.util
+    spec = importlib.util.spec_from_file_location("layout_generate", ROOT / "tools" / "layout" / "generate.py")
+    module = importlib.util.module_from_spec(spec)
+    sys.dont_write_bytecode = True
+    spec.loader.exec_module(module)
+    return module
+
+
+_general = _general_generator()
+ROW_KEY, Fail, lua_text, read_quoted = _general.ROW_KEY, _general.Fail, _general.lua_text, _general.read_quoted
 ENTRIES = ROOT / "tools" / "screens" / "entries"
 LAYOUTS = ROOT / "content" / "layout"
 TEXTS = ROOT / "content" / "data" / "text.tbl"
@@ -88,31 +101,11 @@ RESERVED = {"and", "break", "do", "else", "elseif", "end", "false", "for", "func
             "nil", "not", "or", "repeat", "return", "then", "true", "until", "while"}
 
 
-class Fail(Exception):
-    pass
-
-
 class Value:
     """number (text as written), text (a literal) or display (a text key and its wording or None)."""
 
     def __init__(self, kind, value, wording=None):
         self.kind, self.value, self.wording = kind, value, wording
-
-
-def read_quoted(line, i, where):
-    """The text of the double-quoted literal starting at line[i], and the index after it."""
-    j = i + 1
-    while j < len(line):
-        if line[j] == "\\":
-            j += 2
-            continue
-        if line[j] == '"':
-            try:
-                return json.loads(line[i:j + 1]), j + 1
-            except json.JSONDecodeError as e:
-                raise Fail(f"{where}: bad text literal: {e}")
-        j += 1
-    raise Fail(f"{where}: unfinished text literal")
 
 
 def read_value(line, i, where):
@@ -274,11 +267,6 @@ def read_screen(path):
     return screen
 
 
-def lua_text(s):
-    """A double-quoted literal; blanks, TABs and UTF-8 stand as they are."""
-    return '"' + s.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n").replace("\r", "\\r") + '"'
-
-
 def lua_key(k):
     return k if NAME.fullmatch(k) and k not in RESERVED else f"[{lua_text(k)}]"
 
@@ -321,9 +309,6 @@ def module_text(screen):
         lines.append("\t},")
     lines.append("}")
     return "\n".join(lines) + "\n"
-
-
-ROW_KEY = re.compile(r'\s*(?:\["((?:[^"\\]|\\.)*)"\]|([A-Za-z_][A-Za-z0-9_]*))\s*=')
 
 
 def text_file(screens, current):
@@ -386,32 +371,41 @@ def text_file(screens, current):
     return "\n".join(out)
 
 
+def outputs():
+    """(path, text) of every module and of the text table, as the lists give them."""
+    lists = sorted(ENTRIES.glob("*.txt"))
+    if not lists:
+        raise Fail(f"no entry lists in {ENTRIES}")
+    screens = [read_screen(p) for p in lists]
+    result = [(LAYOUTS / f"layout_{s.name}.tbl", module_text(s)) for s in screens]
+    result.append((TEXTS, text_file(screens, TEXTS.read_text(encoding="utf-8"))))
+    return result
+
+
 def main(argv):
-    check = argv[1:] == ["--check"]
-    if argv[1:] and not check:
+    if argv[1:] not in ([], ["--check"]):
         print(__doc__)
         return 2
     try:
-        files = sorted(ENTRIES.glob("*.txt"))
-        if not files:
-            raise Fail(f"no entry lists in {ENTRIES}")
-        screens = [read_screen(p) for p in files]
-        outputs = [(LAYOUTS / f"layout_{s.name}.tbl", module_text(s)) for s in screens]
-        outputs.append((TEXTS, text_file(screens, TEXTS.read_text(encoding="utf-8"))))
+        files = outputs()
     except Fail as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
-    status = 0
-    for path, text in outputs:
-        old = path.read_text(encoding="utf-8") if path.exists() else None
-        if old == text:
-            continue
+    return write_or_check(files, argv[1:] == ["--check"])
+
+
+def write_or_check(outputs, check):
+    """Writes each (path, text) that differs, or with check says which differ; 1 when any did under check."""
+    differing = [path for path, text in outputs
+                 if not path.exists() or path.read_text(encoding="utf-8") != text]
+    for path in differing:
         if check:
             print(f"{path.relative_to(ROOT)} differs from the output of tools/screens/generate.py", file=sys.stderr)
-            status = 1
-        else:
-            path.write_text(text, encoding="utf-8")
-    return status
+    if not check:
+        for path, text in outputs:
+            if path in differing:
+                path.write_text(text, encoding="utf-8")
+    return 1 if check and differing else 0
 
 
 if __name__ == "__main__":

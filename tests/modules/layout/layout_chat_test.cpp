@@ -42,14 +42,14 @@ std::vector<Case> chat_cases() {
         {"color", "gm", rgb(255, 255, 0)},
         // the panel and its areas
         {"sprite", "title", {is("path", "word_title_liaotian.png")}},
-        {"scaleSprite", "board", std::vector<Want>{is("path", "bg_gongneng_02.png")} + wh(792, 430)},
+        {"scaleSprite", "board", path("bg_gongneng_02.png") + wh(792, 430)},
         {"size", "normChat", wh(636, 242)},
         {"size", "normScroll", wh(6, 242)},
-        {"scaleSprite", "midBorder", std::vector<Want>{is("path", "bg_gongneng_04.png")} + wh(645, 250)},
+        {"scaleSprite", "midBorder", path("bg_gongneng_04.png") + wh(645, 250)},
         {"int", "normRecord", {val(30)}},
         {"size", "hornChat", wh(636, 72)},
         {"size", "hornScroll", wh(6, 72)},
-        {"scaleSprite", "topBorder", std::vector<Want>{is("path", "bg_gongneng_04.png")} + wh(645, 78)},
+        {"scaleSprite", "topBorder", path("bg_gongneng_04.png") + wh(645, 78)},
         {"int", "hornRecord", {val(10)}},
         {"str", "chatFontName", {val("Arial")}},
         {"int", "chatFontSize", {val(11)}},
@@ -61,17 +61,17 @@ std::vector<Case> chat_cases() {
          std::vector<Want>{is("path", "bg_liaotiankuang.png"), is("lenmax", 30), text("text", "layout_chat_text14")} +
              arial(11) + wh(390, 60)},
         {"menuItemLabelImg", "send",
-         std::vector<Want>{text("text", "layout_chat_text2")} + images("btn_n1_03_.png", "btn_n1_03_sel.png") +
+         caption("layout_chat_text2") + images("btn_n1_03_.png", "btn_n1_03_sel.png") +
              arial(11) + wh(80, 60)},
         {"menuItemLabelImg", "emoticons",
-         std::vector<Want>{text("text", "layout_chat_text4")} + images("btn_n1_03_.png", "btn_n1_03_sel.png") +
+         caption("layout_chat_text4") + images("btn_n1_03_.png", "btn_n1_03_sel.png") +
              arial(11) + wh(80, 28)},
         {"menuItemLabelImg", "show",
-         std::vector<Want>{text("text", "layout_chat_text1")} + images("btn_n1_03_.png", "btn_n1_03_sel.png") +
+         caption("layout_chat_text1") + images("btn_n1_03_.png", "btn_n1_03_sel.png") +
              arial(11) + wh(80, 28)},
         // the emoticon board
         {"scaleSprite", "emoticonsBoard",
-         std::vector<Want>{is("path", "bg_zhujiemianliaotianxianshidibang.png")} + wh(310, 260)},
+         path("bg_zhujiemianliaotianxianshidibang.png") + wh(310, 260)},
         {"point", "emoticonsAnchor", xy(0.9, 0.14)},
         {"size", "emoticons", wh(50, 50)},
         {"int", "emoticonsCnt", {val(30)}},
@@ -84,7 +84,7 @@ std::vector<Case> chat_cases() {
         // the operations menu
         {"point", "operation", xy(0, 100)},
         {"scaleSprite", "operationBoard",
-         std::vector<Want>{is("path", "bg_zhujiemianliaotianxianshidibang.png")} + wh(108, 250)},
+         path("bg_zhujiemianliaotianxianshidibang.png") + wh(108, 250)},
     };
     for (int n = 1; n <= 8; ++n)
         cases.push_back({"str", "channel" + std::to_string(n), {text("", "layout_chat_channel" + std::to_string(n))}});

@@ -17,10 +17,10 @@ class LayoutDesign : public ShippedSuite {};
 TEST_F(LayoutDesign, HoldsTheValuesOfItsElements) {
     check_cases(*layer, "design",
                 {
-                    {"scaleSprite", "norm", std::vector<Want>{is("path", "btn_n1_03_.png")} + wh(149, 43)},
-                    {"scaleSprite", "sel", std::vector<Want>{is("path", "btn_n1_03_sel.png")} + wh(149, 43)},
-                    {"scaleSprite", "huise", std::vector<Want>{is("path", "btn_n1_03_huise.png")} + wh(149, 43)},
-                    {"scaleSprite", "rim_chenghaolist", std::vector<Want>{is("path", "rim_chenghaokuang.png")} + wh(153, 43)},
+                    {"scaleSprite", "norm", path("btn_n1_03_.png") + wh(149, 43)},
+                    {"scaleSprite", "sel", path("btn_n1_03_sel.png") + wh(149, 43)},
+                    {"scaleSprite", "huise", path("btn_n1_03_huise.png") + wh(149, 43)},
+                    {"scaleSprite", "rim_chenghaolist", path("rim_chenghaokuang.png") + wh(153, 43)},
                     {"menuItemImg", "peidaibtn", images("btn_n1_01_.png", "btn_n1_01_sel.png")},
                     {"color", "dark", rgb(80, 80, 80)},
                 });

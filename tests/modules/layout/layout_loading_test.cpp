@@ -22,8 +22,8 @@ const std::vector<std::string>& state_texts() {
 
 TEST_F(LayoutLoading, HoldsTheValuesOfItsElements) {
     std::vector<Case> cases = {
-        {"sprite", "bkg", std::vector<Want>{is("path", "bg_loading.jpg")} + xy(400, 240)},
-        {"sprite", "bkgHalquinne", std::vector<Want>{is("path", "data-a/ui/unplist/bg_loading_halquinne.jpg")} + xy(400, 240)},
+        {"sprite", "bkg", path("bg_loading.jpg") + xy(400, 240)},
+        {"sprite", "bkgHalquinne", path("data-a/ui/unplist/bg_loading_halquinne.jpg") + xy(400, 240)},
         {"sprite", "progressBoard", {is("path", "rim_jiazaikuang_.png")}},
         {"sprite", "progressUnpackZipBoard", {is("path", "rim_jiazaikuang_.png")}},
         {"sprite", "progressBar", {is("path", "bg_jiazaitiao_.png")}},

@@ -20,7 +20,7 @@ TEST_F(LayoutMap, HoldsTheValuesOfItsElements) {
                     // the mini map
                     {"size", "miniMap", wh(126, 90)},
                     {"sprite", "miniMapBorder",
-                     std::vector<Want>{is("path", "rim_xiaoditukuang.png")} + anchor(1, 1) + xy(800, 480)},
+                     path("rim_xiaoditukuang.png") + anchor(1, 1) + xy(800, 480)},
                     {"menuItemImg", "openMiniMap",
                      images("btn_xiaoditu_zhangkaixiaoditu.png", "btn_xiaoditu_zhangkaixiaoditu_sel.png") +
                          anchor(1, 1) + xy(800, 480)},
@@ -49,9 +49,9 @@ TEST_F(LayoutMap, HoldsTheValuesOfItsElements) {
                     {"label", "portalBigName", arial(11) + rgb(255, 255, 255) + anchor(0.5, 0)},
                     {"str", "portalAnim", {val("cloth/npc_040")}},
                     // the big map panel
-                    {"sprite", "title", std::vector<Want>{is("path", "word_ditu.png")} + anchor(0.5, 1)},
-                    {"scaleSprite", "leftBoard", std::vector<Want>{is("path", "bg_gongneng_04.png")} + wh(598, 424)},
-                    {"scaleSprite", "rightBoard", std::vector<Want>{is("path", "bg_gongneng_04.png")} + wh(180, 424)},
+                    {"sprite", "title", path("word_ditu.png") + anchor(0.5, 1)},
+                    {"scaleSprite", "leftBoard", path("bg_gongneng_04.png") + wh(598, 424)},
+                    {"scaleSprite", "rightBoard", path("bg_gongneng_04.png") + wh(180, 424)},
                     {"size", "mapShow", wh(596, 378)},
                     {"sprite", "worldMap", {is("path", "data-a/minimap/worldmap.jpg")}},
                     {"menuItemImg", "worldMap", images("btn_ditu_shijie_.png", "btn_ditu_shijie_sel.png")},
@@ -62,10 +62,10 @@ TEST_F(LayoutMap, HoldsTheValuesOfItsElements) {
                     {"menuItemImg", "listItem", images("bg_02.png", "bg_02.png")},
                     {"label", "listItemName", arial(11) + rgb(255, 255, 255)},
                     {"menuItemLabelImg", "mapList",
-                     std::vector<Want>{text("text", "layout_map_text1")} + images("btn_n1_03_.png", "btn_n1_03_.png") +
+                     caption("layout_map_text1") + images("btn_n1_03_.png", "btn_n1_03_.png") +
                          wh(150, 38) + arial(11)},
                     {"menuItemLabelImg", "npcList",
-                     std::vector<Want>{text("text", "layout_map_text")} + images("btn_n1_03_.png", "btn_n1_03_.png") +
+                     caption("layout_map_text") + images("btn_n1_03_.png", "btn_n1_03_.png") +
                          wh(150, 38) + arial(11)},
                     {"size", "npcSubMenu", wh(160, 61)},
                     {"menuItemImg", "npcMoveTo", images("btn_img_fzoulu.png", "btn_img_fzoulu_sel.png")},

@@ -33,7 +33,7 @@ TEST_F(LayoutNotification, HoldsTheValuesOfItsElements) {
                     {"int", "topNoteOx", {val(50)}},
                     {"float", "topNoteMovePerTime", {val(0.01)}},
                     {"label", "NoZipResAndExitGame",
-                     std::vector<Want>{text("text", "layout_notification_NoZipResAndExitGame")} + arial(25) +
+                     caption("layout_notification_NoZipResAndExitGame") + arial(25) +
                          rgb(255, 0, 0)},
                     {"str", "intoPeaceArea", {text("", "layout_notification_intoPeaceArea")}},
                     {"str", "outPeaceArea", {text("", "layout_notification_outPeaceArea")}},

@@ -17,11 +17,11 @@ class LayoutTeam : public ShippedSuite {};
 TEST_F(LayoutTeam, HoldsTheValuesOfItsElements) {
     check_cases(*layer, "team",
                 {
-                    {"scaleSprite", "teamListTitleBoard", std::vector<Want>{is("path", "bg_09_zuocebiaotilan.png")} + wh(190, 32)},
-                    {"scaleSprite", "teamListBoard", std::vector<Want>{is("path", "bg_renwuxianshibeijing.png")} + wh(190, 100)},
+                    {"scaleSprite", "teamListTitleBoard", path("bg_09_zuocebiaotilan.png") + wh(190, 32)},
+                    {"scaleSprite", "teamListBoard", path("bg_renwuxianshibeijing.png") + wh(190, 100)},
                     {"size", "teamList", wh(176, 84)},
                     {"size", "listScrollBar", wh(6, 84)},
-                    {"scaleSprite", "listSel", std::vector<Want>{is("path", "bg_beixuanzhebeijing01.png")} + wh(176, 30)},
+                    {"scaleSprite", "listSel", path("bg_beixuanzhebeijing01.png") + wh(176, 30)},
                     {"label", "memberName", std::vector<Want>{is("text", "")} + arial(11) + rgb(255, 255, 0) + anchor(0, 0.5)},
                     {"str", "teamLeader", {text("", "layout_team_teamLeader")}},
                     {"menuItemImg", "exitTeam", images("btn_n3_tuichu02.png", "btn_n3_tuichu02_sel.png")},

@@ -205,3 +205,10 @@ inline std::vector<Want> images(const char* norm, const char* sel) { return {is(
 inline std::vector<Want> arial(double size) { return {is("font", "Arial"), is("size", size)}; }
 
 }  // namespace gamelayer::testing::screens
+
+namespace gamelayer::testing::screens {
+
+inline std::vector<Want> path(const std::string& image) { return {is("path", image)}; }
+inline std::vector<Want> caption(const std::string& text_key) { return {text("text", text_key)}; }
+
+}  // namespace gamelayer::testing::screens

@@ -2,10 +2,8 @@
 // generated module texts, what an absent screen, kind or element reads, start-up and reload.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -117,11 +115,6 @@ TEST_F(ScreenTables, StartUpFindsEveryTextOfTheseTables) {
     }
 }
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(ScreenModuleText, TheDesignModuleKeepsItsGuardAndLoadsNoTexts) {
     const std::string design = read_file(shipped_content() / "layout" / "layout_design.tbl");
     EXPECT_EQ(design.find("require"), std::string::npos);
@@ -150,14 +143,7 @@ TEST(ScreenModuleText, IsTheOutputOfItsGenerator) {
     if (std::system("command -v python3 >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 is not installed: the generated screen modules cannot be compared with "
                         "tools/screens/generate.py (scripts/install-deps.sh installs it)";
-    const std::filesystem::path root = shipped_content().parent_path();
-    const std::string cmd = "cd '" + root.string() + "' && python3 tools/screens/generate.py --check 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
+    const auto [status, out] = run_in_repository("python3 tools/screens/generate.py --check");
     EXPECT_EQ(status, 0) << out;
 }
 
