@@ -8,7 +8,8 @@ screen table.
 
 A list names the elements of one table. A line is
 
-    KIND KEY VALUE                     an element of a single-value kind (int, float, str)
+    KIND KEY VALUE                     an element of a single-value kind (int, float, str); int and
+                                       float may hold a text (the getter hands it back unchanged)
     KIND KEY FIELD=VALUE ...           an element of a record kind, with its fields
          FIELD=VALUE ...               (a line that begins with blanks continues the element before)
 
@@ -232,8 +233,8 @@ def read_screen(path):
                     elements[key] = screen.display(v, f"layout_{screen.name}_{key}", where)
                 else:
                     elements[key] = Value(vk, v)
-                if (kind == "str") != (vk != "number"):
-                    raise Fail(f"{where}: a {kind} element holds a {'number' if kind != 'str' else 'text'}")
+                if kind == "str" and vk == "number":
+                    raise Fail(f"{where}: a str element holds a text")
                 i = skip_blanks(raw, i)
                 if i < len(raw) and raw[i] != "#":
                     raise Fail(f"{where}: more after the value of {kind} {key!r}")

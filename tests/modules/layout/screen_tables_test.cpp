@@ -2,6 +2,7 @@
 // generated module texts, what an absent screen, kind or element reads, start-up and reload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -166,6 +167,29 @@ TEST(ScreenReload, GivesNewTablesWithTheSameContent) {
     EXPECT_TRUE(at(design2, {"color", "extra"}).is_nil());
     EXPECT_EQ(screens::kind_counts(layer, "design").at("color"), 1u);
     EXPECT_EQ(literal_text(layer.call("get_layout_color", {"design", "dark"})[0]), "80");
+}
+
+}  // namespace
+}  // namespace gamelayer::testing
+
+namespace gamelayer::testing {
+namespace {
+
+// The getters answer through the console host; the chat table has no label kind, so a label read
+// under "chat" prints every default.
+TEST(ScreenConsole, RunPrintsTheFieldsOfAnElement) {
+    const auto [status, out] = run_executable(
+        {"run"}, "call get_layout_label \"chat\" \"input\"\ncall get_layout_edit_box \"chat\" \"input\"\n"
+                 "call get_layout_string \"chat\" \"chatFontName\"\n");
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::string> answers;
+    for (const std::string& line : split_lines(out))
+        if (line.rfind("=> ", 0) == 0) answers.push_back(line);
+    ASSERT_EQ(answers.size(), 3u) << out;
+    EXPECT_EQ(answers[0], "=> \"\"\t\"\"\t0\t1\t0\t0\t255\t255\t255\t0.5\t0.5\t0\t0");
+    EXPECT_EQ(answers[1].rfind("=> \"bg_liaotiankuang.png\"\t30\t\"", 0), 0u) << answers[1];
+    EXPECT_EQ(std::count(answers[1].begin(), answers[1].end(), '\t'), 13);
+    EXPECT_EQ(answers[2], "=> \"Arial\"");
 }
 
 }  // namespace
