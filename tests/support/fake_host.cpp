@@ -138,6 +138,15 @@ std::string shell_word(std::string_view text) {
 
 }  // namespace
 
+std::pair<int, std::string> run_in_repository(const std::string& command) {
+    TempContent tmp;
+    const std::filesystem::path out_file = tmp.dir / "stdout.txt";
+    const std::string cmd = "cd " + shell_word(shipped_content().parent_path().string()) + " && ( " + command +
+                            " ) > " + shell_word(out_file.string()) + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out_file)};
+}
+
 std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input,
                                            const ExecutableStart& start) {
     TempContent tmp;

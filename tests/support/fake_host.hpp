@@ -119,6 +119,10 @@ struct ExecutableStart {
     std::optional<std::string> content_variable = shipped_content().string();  // nothing: unset
 };
 
+// Runs a shell command line in the repository's top folder (the parent of the shipped content folder);
+// returns (exit status, standard output and error). Developer tools' checks run this way.
+std::pair<int, std::string> run_in_repository(const std::string& command);
+
 // Runs the gamelayer executable with arguments and the given standard input; returns (exit status, output).
 std::pair<int, std::string> run_executable(const std::vector<std::string>& args, const std::string& input = "",
                                            const ExecutableStart& start = {});

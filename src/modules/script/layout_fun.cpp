@@ -3,7 +3,7 @@
 // Each screen has a global table "layout_" + screen name, mapping a kind name to a kind table, which
 // maps an element key to a single value (int, float, str) or to a record of named fields. Every getter
 // takes (screen, key) and returns the kind's fields in a fixed order, each field falling back to its
-// own default when the walk to it finds nothing. All sixteen getters come from the table
+// own default when the walk to it finds nothing or a stored false. All sixteen getters come from the table
 // below; each field is read by its own walk from the screen's global name, so a reloaded screen table
 // is seen by the very next call.
 #include <string>
@@ -86,8 +86,8 @@ std::vector<Getter> getter_table() {
     };
 }
 
-// One step of a walk: the value under `key` when `at` is a table, nothing otherwise. A stored false
-// is a value like any other: it is returned as it is, and a walk through it finds nothing further.
+// One step of a walk: the value under `key` when `at` is a table, nothing otherwise. A walk through a
+// stored false finds nothing further.
 Value step(const Value& at, const Value& key) {
     const Table* t = at.table();
     if (!t || key.is_nil()) return Value();
@@ -123,7 +123,8 @@ void layout_fun(Runtime& rt) {
             out.reserve(g.fields.size());
             for (const Field& f : g.fields) {
                 Value v = walk(r, screen, g.kind, key, f.name);
-                out.push_back(v.is_nil() ? fallback_value(f.fallback) : std::move(v));
+                // A missing or false field takes its default, field by field.
+                out.push_back(v.truthy() ? std::move(v) : fallback_value(f.fallback));
             }
             return out;
         });

@@ -21,7 +21,7 @@ constexpr const char* kFixture = R"(
 layout_fixture = {
 	int = { n = 7, t = "seven", f = false },
 	float = { v = 0.25 },
-	str = { s = "Xin chào", z = 0 },
+	str = { s = "Xin chào", z = 0, no = false },
 	point = { p = { y = -12 }, bad = 5 },
 	size = { s = { w = 0 } },
 	color = { c = { g = 0, b = false } },
@@ -69,7 +69,7 @@ const std::vector<GetterCase>& getter_cases() {
         {"get_layout_string", "s", {""}, {"Xin chào"}},
         {"get_layout_point", "p", {0, 0}, {0, -12}},
         {"get_layout_size", "s", {0, 0}, {0, 0}},
-        {"get_layout_color", "c", {255, 255, 255}, {255, 0, false}},
+        {"get_layout_color", "c", {255, 255, 255}, {255, 0, 255}},
         {"get_layout_rect", "r", {0, 0, 0, 0}, {3, 0, 0, 9}},
         {"get_layout_sprite", "s", {"", 0, 0, 0.5, 0.5, 0, 0}, {"bg_05.png", 0, 0, 0.5, 0.5, 40, 0}},
         {"get_layout_menu_item_img", "m",
@@ -116,12 +116,14 @@ TEST_F(LayoutFixture, EveryGetterGivesItsFieldsInOrderWithTheirDefaults) {
     EXPECT_TRUE(layer->host.console.empty());
 }
 
-// A stored false is present: it comes back as false, not as the default. A false kind or element
-// cannot be walked through, so its fields take their defaults.
-TEST_F(LayoutFixture, SingleValuesComeBackAsStoredFalseIncluded) {
+// Values come back as stored, whatever their type; only a stored false takes the default, like a
+// missing one, and a false kind or element cannot be walked through, so its fields take theirs.
+TEST_F(LayoutFixture, ValuesComeBackAsStoredAndAFalseOneTakesItsDefault) {
     EXPECT_EQ(get("get_layout_int", {"fixture", "t"}), literals({"seven"}));
-    EXPECT_EQ(get("get_layout_int", {"fixture", "f"}), literals({false}));
+    EXPECT_EQ(get("get_layout_int", {"fixture", "f"}), literals({0}));
     EXPECT_EQ(get("get_layout_string", {"fixture", "z"}), literals({0}));
+    EXPECT_EQ(get("get_layout_string", {"fixture", "no"}), literals({""}));
+    EXPECT_EQ(get("get_layout_color", {"fixture", "c"}), literals({255, 0, 255}));
     EXPECT_EQ(get("get_layout_sprite", {"odd", "off"}), literals({"", 0, 0, 0.5, 0.5, 0, 0}));
     EXPECT_EQ(get("get_layout_size", {"odd", "s"}), literals({0, 0}));
 }
