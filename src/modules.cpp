@@ -37,6 +37,8 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/pet_data_fun", native::pet_data_fun},
     NativeModule{"script/minimap", native::minimap},
     NativeModule{"script/sound_loader", native::sound_loader},
+    NativeModule{"script/guide_fun", native::guide_fun},
+    NativeModule{"script/init_data", native::init_data},
 };
 
 }  // namespace

@@ -33,5 +33,7 @@ void parse_prop(Runtime& rt);              // script/parse_prop
 void pet_data_fun(Runtime& rt);            // script/pet_data_fun
 void minimap(Runtime& rt);                 // script/minimap
 void sound_loader(Runtime& rt);            // script/sound_loader
+void guide_fun(Runtime& rt);               // script/guide_fun
+void init_data(Runtime& rt);               // script/init_data
 
 }  // namespace gamelayer::native
