@@ -104,10 +104,12 @@ TEST_F(GuideStatesTest, FirstEntryOfANewCharacterWelcomesThenPointsToTheNPC) {
     hero("pid", 7);
     hero("level", 1);
     call("gdtolvik.set_sub_data", {"userData", "data_depend_pid", 8, "auto_attack_on", 0});
+    call("tkguide.setGuideData", {"value_1", "stale"});
+    const Record stale = named("stale");
     run({
-        {"first entry shows the welcome", "ui_open", {"Game", nothing, 1001}, {shown(overlay("showWelcome"))}},
+        {"first entry shows the welcome", "ui_open", {"Game", nothing, 1001}, {shown(stale + overlay("showWelcome"))}},
         {"any touch goes to the NPC, changing only the type", "lgc_guide", {kTouch, nothing, "No"},
-         {shown(overlay("showToNPC"))}},
+         {shown(stale + overlay("showToNPC"))}},
         {"normal again: touches pass", "lgc_guide", {kTouch, nothing, "Yes"}, {}},
     });
     const Value defaults = layer.get("gdgameinit_data");
