@@ -14,6 +14,7 @@ namespace gamelayer::native::guide {
 
 namespace {
 
+using rows::is_number;
 using rows::number_or_zero;
 
 constexpr double kTaskHintQuest = 10;    // the quest whose NPC dialogue is pointed at
@@ -21,7 +22,6 @@ constexpr double kPointedEquip = 70002;  // the only equipment whose arrival is 
 constexpr double kAutoFightScene = 1035;
 
 bool is_text(const Value& v, std::string_view s) { return v.is_text() && v.text() == s; }
-bool is_number(const Value& v, double n) { return v.is_number() && v.number() == n; }
 
 // Store reads of the guide (through GDTK).
 Value hero(Runtime& rt, const Guide& g, std::string_view key) { return g.get_data(rt, Value("hero"), Value(key)); }
