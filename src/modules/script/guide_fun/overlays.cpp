@@ -109,10 +109,7 @@ namespace {
 // board y} with the text of `note`; type, then show; event, the arguments of g_dispatcherEvent
 // raised after the show; state, the state made current (normal when it names none).
 void present(Runtime& rt, Guide& g, const Value& overlay, const Value& note) {
-    const Value v1 = field(overlay, Value("value_1"));
-    const Value v2 = field(overlay, Value("value_2"));
-    const Value v3 = field(overlay, Value("value_3"));
-    if (!v1.is_nil() || !v2.is_nil() || !v3.is_nil()) g.set_ex(rt, v1, v2, v3);
+    g.set_ex(rt, field(overlay, Value("value_1")), field(overlay, Value("value_2")), field(overlay, Value("value_3")));
     const Value area = field(overlay, Value("area"));
     if (area.is_table()) g.set_area(rt, item(area, 1), item(area, 2), item(area, 3), item(area, 4));
     const Value arrow = field(overlay, Value("arrow"));

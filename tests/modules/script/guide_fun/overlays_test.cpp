@@ -169,7 +169,11 @@ struct GuideDataTest : ShippedSuite {
 void GuideDataTest::expect_overlay_shape(const Value& o, const std::string& where) {
     const Value texts = g("text_info");
     const Value type = at(o, {"type"});
-    static const std::set<double> kTypes = {1, 2, 10, 11, 20, 30};
+    using T = native::GuideType;
+    // Every type has a name but 11, the first pet step's.
+    static const std::set<double> kTypes = {static_cast<double>(T::welcome),      static_cast<double>(T::to_npc),
+                                            static_cast<double>(T::arrow_black),  11,
+                                            static_cast<double>(T::arrow_normal), static_cast<double>(T::arrow_normal_time)};
     EXPECT_TRUE(type.is_number() && kTypes.count(type.number())) << where;
     EXPECT_TRUE(native::state_named(at(o, {"state"})).has_value()) << where;
     const Value area = at(o, {"area"});
