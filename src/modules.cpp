@@ -38,6 +38,8 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/minimap", native::minimap},
     NativeModule{"script/sound_loader", native::sound_loader},
     NativeModule{"script/npc_fun", native::npc_fun},
+    NativeModule{"script/guide_fun", native::guide_fun},
+    NativeModule{"script/init_data", native::init_data},
 };
 
 }  // namespace

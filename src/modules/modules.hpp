@@ -34,5 +34,7 @@ void pet_data_fun(Runtime& rt);            // script/pet_data_fun
 void minimap(Runtime& rt);                 // script/minimap
 void sound_loader(Runtime& rt);            // script/sound_loader
 void npc_fun(Runtime& rt);                 // script/npc_fun
+void guide_fun(Runtime& rt);               // script/guide_fun
+void init_data(Runtime& rt);               // script/init_data
 
 }  // namespace gamelayer::native

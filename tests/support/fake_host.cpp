@@ -41,13 +41,15 @@ void install_fake_host(Runtime& rt, FakeHost& host) {
         f(text, type);
     };
     s.dispatch = [&host, &rt, f = printing.dispatch](const Value& name) {
-        RecordedEvent e{plain_text(name), TableRef()};
+        RecordedEvent e{plain_text(name), TableRef(), TableRef()};
         const Value store = rt.global("gdtolvik");
         if (store.is_table()) {
             const Value ev = store.table()->get("event");
             const Value sub = ev.is_table() ? ev.table()->get(name) : Value();
             const Value rec = sub.is_table() ? sub.table()->get(1) : Value();
             if (rec.is_table()) e.record = copy_table(*rec.table());
+            const Value guide = store.table()->get("guide");
+            if (guide.is_table()) e.guide = copy_table(*guide.table());
         }
         host.events.push_back(std::move(e));
         f(name);

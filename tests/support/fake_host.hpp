@@ -27,6 +27,7 @@ namespace gamelayer::testing {
 struct RecordedEvent {
     std::string name;
     TableRef record;  // a copy of the store record of the event during the dispatch (may be null)
+    TableRef guide;   // a copy of store module "guide" (the guide's overlay) during the dispatch (may be null)
 };
 
 // A call of a host function placed by place_recorders: its dotted name and its arguments as received.
