@@ -227,7 +227,7 @@ public:
     static FunctionRef make(std::string name, NativeFn fn);
     const std::string& name() const noexcept { return name_; }
     // Counts the call's nesting in the runtime: a call nested deeper than Runtime::kMaxCallDepth is an
-    // Error instead of a stack overflow; running out of memory inside is an Error naming the function.
+    // Error instead of a stack overflow.
     Values call(Runtime& rt, const Values& args) const;
     static void destroy(Function* f) noexcept { delete f; }
     static void decremented(Function*) noexcept {}

@@ -147,11 +147,7 @@ Values Function::call(Runtime& rt, const Values& args) const {
         explicit Depth(int& depth) : d(depth) { ++d; }
         ~Depth() { --d; }
     } depth(rt.call_depth_);
-    try {
-        return fn_(rt, args);
-    } catch (const std::bad_alloc&) {
-        throw Error("call of \"" + name_ + "\": out of memory");
-    }
+    return fn_(rt, args);
 }
 
 Value Runtime::lookup(std::string_view dotted_name) const {
@@ -166,16 +162,26 @@ Value Runtime::lookup(std::string_view dotted_name) const {
     return v;
 }
 
+// Running out of memory in a call is an Error naming the call; inside a module text the statement's
+// place is named first.
 Values Runtime::call(std::string_view dotted_name, const Values& args) {
     const Value fn = lookup(dotted_name);
     if (!fn.is_function()) throw Error("call of \"" + std::string(dotted_name) + "\": not a function (" + type_name(fn.type()) + ")");
-    return fn.function()->call(*this, args);
+    try {
+        return fn.function()->call(*this, args);
+    } catch (const std::bad_alloc&) {
+        throw Error("call of \"" + std::string(dotted_name) + "\": out of memory");
+    }
 }
 
 Values Runtime::call_value(const Value& fn, const Values& args, std::string_view what) {
-    if (!fn.is_function())
-        throw Error("call of " + (what.empty() ? std::string("a value") : "\"" + std::string(what) + "\"") + ": not a function (" + type_name(fn.type()) + ")");
-    return fn.function()->call(*this, args);
+    const auto named = [what] { return what.empty() ? std::string("a value") : "\"" + std::string(what) + "\""; };
+    if (!fn.is_function()) throw Error("call of " + named() + ": not a function (" + type_name(fn.type()) + ")");
+    try {
+        return fn.function()->call(*this, args);
+    } catch (const std::bad_alloc&) {
+        throw Error("call of " + named() + ": out of memory");
+    }
 }
 
 void Runtime::log_info(const Values& args) {
