@@ -1,6 +1,7 @@
 // Module-text reading throughput on generated item rows.
 #include <benchmark/benchmark.h>
 
+#include "gamelayer/modules.hpp"
 #include "reader/module_text.hpp"
 #include "item_rows.hpp"
 #include "null_host.hpp"
@@ -10,7 +11,9 @@ using namespace gamelayer;
 static void BM_ReadItemRows(benchmark::State& state) {
     const std::string text = bench::item_rows_text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Runtime rt;
+        RuntimeOptions options;
+        options.modules = layer_modules();  // the start-up module is a native part
+        Runtime rt(options);
         rt.start();
         run_module_text(rt, text, "items.tbl");
         benchmark::DoNotOptimize(rt.global("gdItems").table()->size());

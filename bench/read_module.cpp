@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "gamelayer/modules.hpp"
 #include "reader/module_text.hpp"
 #include "gamelayer/host.hpp"
 #include "gamelayer/runtime.hpp"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     }
     using namespace gamelayer;
     const auto t0 = std::chrono::steady_clock::now();
-    Runtime rt;
+    RuntimeOptions options;
+    options.modules = layer_modules();  // the start-up module is a native part
+    Runtime rt(options);
     rt.start();  // init_table_safely
     try {
         run_module_file(rt, argv[1], argv[1]);

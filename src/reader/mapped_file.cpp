@@ -2,6 +2,7 @@
 #include "reader/mapped_file.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -28,15 +29,25 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
         ok_ = true;
         return;
     }
-    // Anonymous pages, so that the pages already read can be given back with madvise.
-    void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Anonymous pages, so that the pages already read can be given back with madvise; aligned to
+    // and asked for in huge pages, which the kernel fills far faster than small ones.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t span = (size + page - 1) / page * page;
+    const std::size_t room = span + kHuge;
+    void* m = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) {
         error_ = std::strerror(errno);
         ::close(fd);
         return;
     }
-    data_ = static_cast<char*>(m);
-    mapped_ = size;
+    char* base = static_cast<char*>(m);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+    if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
+    if (base + room > aligned + span) ::munmap(aligned + span, static_cast<std::size_t>(base + room - (aligned + span)));
+    data_ = aligned;
+    mapped_ = span;
+    ::madvise(data_, size, MADV_HUGEPAGE);
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd, data_ + got, size - got);
