@@ -51,3 +51,11 @@ TEST_F(Console, TablesTooDeepOrTooLargeFailWithOneLine) {
     EXPECT_EQ(lines("get wide"), (std::vector<std::string>{"fail: the printed table would be longer than 33554432 bytes and is not printed"}));
     EXPECT_EQ(lines("dump wide"), (std::vector<std::string>{"fail: the saved table would be longer than 33554432 bytes"}));
 }
+
+TEST_F(Console, AHostThatMakesALookupLogItselfGetsAnErrorNotAStackOverflow) {
+    layer.rt->start();
+    layer.rt->load("data/text");
+    EXPECT_EQ(lines("set log.error text.get"), std::vector<std::string>{});
+    EXPECT_EQ(lines("call text.get \"no_such_key\""),
+              (std::vector<std::string>{"fail: call of \"text.get\": calls nested deeper than 200"}));
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "support/fake_host.hpp"
 #include "gamelayer/modules.hpp"
@@ -31,6 +32,24 @@ const std::vector<std::string> kLayouts = {
     "layout", "layout_activity", "layout_chat", "layout_common", "layout_guide", "layout_guild", "layout_loading",
     "layout_login", "layout_main_ui", "layout_map", "layout_notification", "layout_social", "layout_task",
     "layout_team", "layout_vip", "layout_design"};
+
+// The shipped layer started with the clock pinned, every seed it is given recorded.
+struct SeededStart {
+    std::vector<std::uint64_t> seeds;
+    FakeHost host;
+    std::unique_ptr<Runtime> rt;
+    explicit SeededStart(double clock) {
+        RuntimeOptions o;
+        o.modules = layer_modules();
+        o.content_dir = shipped_content();
+        o.clock = [clock] { return clock; };
+        o.seed = [this](std::uint64_t s) { seeds.push_back(s); };
+        rt = std::make_unique<Runtime>(o);
+        install_fake_host(*rt, host);
+        rt->start();
+        rt->call("main_initialize");
+    }
+};
 
 std::vector<std::string> info_texts(const FakeHost& host) {
     std::vector<std::string> out;
@@ -64,17 +83,10 @@ TEST(StartUp, LogsEightyTwoLinesInOrder) {
 }
 
 TEST(StartUp, ReloadLogsEightyLinesAndKeepsConfigurationAndSeed) {
-    std::vector<std::uint64_t> seeds;
-    RuntimeOptions o;
-    o.modules = layer_modules();
-    o.content_dir = shipped_content();
-    o.clock = [] { return 1700000000.75; };
-    o.seed = [&seeds](std::uint64_t s) { seeds.push_back(s); };
-    Runtime rt(o);
-    FakeHost host;
-    install_fake_host(rt, host);
-    rt.start();
-    rt.call("main_initialize");
+    SeededStart started(1700000000.75);
+    Runtime& rt = *started.rt;
+    FakeHost& host = started.host;
+    const std::vector<std::uint64_t>& seeds = started.seeds;
     EXPECT_EQ(seeds, std::vector<std::uint64_t>{1700000000});
     const Value gameconf = rt.global("gameconf");
     const Value frames = rt.global("animframes");
@@ -181,18 +193,5 @@ TEST(StartUp, AnyClockValueGivesADefinedSeed) {
         {9007199254740993.0, 9007199254740992u},
         {12.9, 12},
     };
-    for (const auto& c : cases) {
-        std::vector<std::uint64_t> seeds;
-        RuntimeOptions o;
-        o.modules = layer_modules();
-        o.content_dir = shipped_content();
-        o.clock = [&c] { return c.clock; };
-        o.seed = [&seeds](std::uint64_t s) { seeds.push_back(s); };
-        Runtime rt(o);
-        FakeHost host;
-        install_fake_host(rt, host);
-        rt.start();
-        rt.call("main_initialize");
-        EXPECT_EQ(seeds, std::vector<std::uint64_t>{c.seed}) << c.clock;
-    }
+    for (const auto& c : cases) EXPECT_EQ(SeededStart(c.clock).seeds, std::vector<std::uint64_t>{c.seed}) << c.clock;
 }
