@@ -6,6 +6,7 @@
 
 #include "console/commands.hpp"
 #include "console/console_host.hpp"
+#include "gamelayer/modules.hpp"
 
 using namespace gamelayer;
 
