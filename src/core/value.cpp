@@ -1,10 +1,10 @@
 // Values, texts (with the short-text pool) and tables.
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <new>
 #include <random>
 #include <unordered_map>
