@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text;
     write_table_head(text, "saved");
     write_table_body(text, "saved", *t, 0);
-    Runtime rt;
+    Runtime rt;  // the saved text needs nothing but the reader
     try {
         run_module_text(rt, text, "saved.tbl");
     } catch (const Error& e) {

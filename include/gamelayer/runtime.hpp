@@ -76,6 +76,30 @@ public:
     bool module_exists(std::string_view path) const;
     std::filesystem::path module_file(std::string_view path) const;
 
+    // Names that module texts may not assign: the host's services, the entry points of start-up and
+    // reload, the store. A table under such a name is locked (module texts may not write into it
+    // either); call again after the name gets a new table. An assignment "Name = init_table_safely(Name)"
+    // that keeps the table there stays allowed.
+    void protect(std::string_view global_name);
+    bool is_protected(const Value& global_name) const noexcept;
+
+    // Nesting limits: calls (through Function::call) and modules requiring modules.
+    static constexpr int kMaxCallDepth = 200;
+    static constexpr std::size_t kMaxRequireDepth = 64;
+
+    // Marks a start-up or reload as running for its lifetime; starting another meanwhile is an Error
+    // naming `what`.
+    class ReloadScope {
+    public:
+        ReloadScope(Runtime& rt, std::string_view what);
+        ~ReloadScope() { rt_.reloading_ = false; }
+        ReloadScope(const ReloadScope&) = delete;
+        ReloadScope& operator=(const ReloadScope&) = delete;
+
+    private:
+        Runtime& rt_;
+    };
+
     // Runs the start-up module "script/main" (defines the lists and entry points). The host then
     // calls main_initialize.
     void start();
@@ -106,6 +130,10 @@ private:
     TableRef globals_;
     std::set<std::string, std::less<>> loaded_;
     std::vector<std::string> running_;  // modules being run now, to refuse one that requires itself
+    std::vector<Value> protected_;      // the protected global names (pooled texts: compared by identity)
+    int call_depth_ = 0;
+    bool reloading_ = false;
+    friend class Function;
     std::function<void(std::string_view)> console_;
     std::mt19937_64 rng_;
 };

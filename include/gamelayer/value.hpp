@@ -226,7 +226,9 @@ class Function : public detail::RefCounted {
 public:
     static FunctionRef make(std::string name, NativeFn fn);
     const std::string& name() const noexcept { return name_; }
-    Values call(Runtime& rt, const Values& args) const { return fn_(rt, args); }
+    // Counts the call's nesting in the runtime: a call nested deeper than Runtime::kMaxCallDepth is an
+    // Error instead of a stack overflow.
+    Values call(Runtime& rt, const Values& args) const;
     static void destroy(Function* f) noexcept { delete f; }
     static void decremented(Function*) noexcept {}
 
@@ -286,8 +288,14 @@ public:
     // The guard that refuses absent keys (acted on by Runtime::index and Runtime::set_index).
     bool guarded() const noexcept { return guarded_; }
     void set_guarded(bool g) noexcept { guarded_ = g; }
+    // A table of the host's or of the store (Runtime::protect): module texts may not write into it.
+    bool locked() const noexcept { return locked_; }
+    void set_locked(bool l) noexcept { locked_ = l; }
 
     void reserve(std::size_t n);
+    // How many slots of the index a search for the key looks at (0 for a table small enough to be
+    // searched without one): how well the hash spreads the keys, for tests and benchmarks.
+    std::size_t probes(const Value& key) const;
     ~Table() = default;
 
 private:
@@ -345,6 +353,7 @@ private:
     std::size_t live_ = 0;
     mutable std::size_t border_ = 0;  // a known border candidate: 1..border_ were present when computed
     bool guarded_ = false;
+    bool locked_ = false;
     std::uint8_t gc_color_ = 0;  // the cycle collector's colour of the table (see value.cpp)
     bool gc_buffered_ = false;   // in the collector's list of possible cycle roots
     friend struct detail::CycleCollector;
@@ -359,6 +368,13 @@ void collect_cycles();
 // Each table is looked into once, without recursion.
 bool contains_itself(const Table& t);
 
+// The deepest nesting of tables the module-text reader reads (a table in a table is depth 2). The
+// printed and saved forms of a table refuse deeper tables, so whatever they write reads back.
+inline constexpr int kMaxNesting = 200;
+// The longest text a print or save of one table builds: tables that share sub-tables can stand for
+// a text far larger than memory.
+inline constexpr std::size_t kMaxWrittenText = std::size_t{32} << 20;
+
 // The sorted key order of the layer as a comparison.
 bool key_less(const Value& a, const Value& b) noexcept;
 
@@ -371,11 +387,14 @@ std::string exact_number_text(double n);
 // A value as a service line shows it: texts raw, numbers in the number form, nil/true/false, "table", "function".
 std::string plain_text(const Value& v);
 // A text as a quoted module-text literal. Backslash, double quote and line feed are escaped in both
-// forms; the literal form (service lines) also writes TAB as \t, the save format a carriage return as
-// \r, which would otherwise end the string on reading.
+// forms; the literal form (service and console lines) also writes every other control byte as an
+// escape (TAB as \t, CR as \r, NUL as \0, ...), the save format a carriage return as \r, which would
+// otherwise end the string on reading.
 enum class QuoteForm { Literal, Saved };
 void append_quoted(std::string& out, std::string_view s, QuoteForm form);
-// A value as a module-text literal: texts quoted and escaped, tables inline in sorted key order.
+// A value as a module-text literal: texts quoted and escaped, tables inline in sorted key order, a
+// table met again inside itself as {...}. A table nested deeper than kMaxNesting, or a text that
+// would grow past kMaxWrittenText, is an Error.
 std::string literal_text(const Value& v);
 // Whether a text key can be written bare in module text (letters, digits, "_", no leading digit, not reserved).
 bool is_plain_name(std::string_view s) noexcept;

@@ -67,6 +67,10 @@ void install(Runtime& rt, const HostServices& s) {
         rt.set_console([](std::string_view) { throw Error("host service console is not provided"); });
     }
     for (const auto& [name, fn] : s.extra) place(rt, name, fn);
+    // Module texts may not replace a service (log.error = text.get would make a missing text log
+    // itself without end).
+    for (const char* root : {"log", "tknotification", "TKEvtDispatcher", "TKMsgHandler", "index_forbidden"}) rt.protect(root);
+    for (const auto& entry : s.extra) rt.protect(std::string_view(entry.first).substr(0, entry.first.find('.')));
 }
 
 }  // namespace gamelayer

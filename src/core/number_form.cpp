@@ -78,13 +78,17 @@ void append_quoted(std::string& out, std::string_view s, QuoteForm form) {
                 else
                     out += c;
                 break;
-            case '\r':
-                if (form == QuoteForm::Saved)
-                    out += "\\r";
-                else
+            case '\r': out += "\\r"; break;
+            default:
+                if (form == QuoteForm::Literal && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) {
+                    static constexpr char kHex[] = "0123456789ABCDEF";
+                    const auto b = static_cast<unsigned char>(c);
+                    out += "\\x";
+                    out += kHex[b >> 4];
+                    out += kHex[b & 15];
+                } else {
                     out += c;
-                break;
-            default: out += c;
+                }
         }
     }
     out += '"';
@@ -124,9 +128,10 @@ bool is_plain_name(std::string_view s) noexcept {
 namespace {
 
 
+// Tables are written as they are walked, on the machine stack: at most kMaxNesting deep.
 void append_literal(std::string& out, const Value& v, std::vector<const Table*>& open) {
     switch (v.type()) {
-        case Type::Text: append_quoted(out, v.text(), QuoteForm::Literal); return;
+        case Type::Text: append_quoted(out, v.text(), QuoteForm::Literal); break;
         case Type::Table: {
             const Table* t = v.table();
             for (const Table* o : open)
@@ -134,6 +139,8 @@ void append_literal(std::string& out, const Value& v, std::vector<const Table*>&
                     out += "{...}";
                     return;
                 }
+            if (open.size() >= static_cast<std::size_t>(kMaxNesting))
+                throw Error("the table is nested deeper than " + std::to_string(kMaxNesting) + " tables and is not printed");
             open.push_back(t);
             out += '{';
             bool first = true;
@@ -152,10 +159,12 @@ void append_literal(std::string& out, const Value& v, std::vector<const Table*>&
             }
             out += '}';
             open.pop_back();
-            return;
+            break;
         }
-        default: out += plain_text(v); return;
+        default: out += plain_text(v); break;
     }
+    if (out.size() > kMaxWrittenText)
+        throw Error("the printed table would be longer than " + std::to_string(kMaxWrittenText) + " bytes and is not printed");
 }
 
 }  // namespace

@@ -96,6 +96,9 @@ void Runtime::reload(std::string_view path) {
 void Runtime::run_module(std::string_view path) {
     for (const std::string& p : running_)
         if (p == path) throw Error("module \"" + std::string(path) + "\" requires itself");
+    if (running_.size() >= kMaxRequireDepth)
+        throw Error("module \"" + std::string(path) + "\" not loaded: the chain of requires started by \"" + running_.front() +
+                    "\" is deeper than " + std::to_string(kMaxRequireDepth) + " modules");
     const std::filesystem::path file = module_file(path);
     const NativeModule* native = native_module(path);
     std::error_code ec;
@@ -106,6 +109,9 @@ void Runtime::run_module(std::string_view path) {
     try {
         if (has_file) run_module_file(*this, file, file.string());
         if (native) native->run(*this);
+    } catch (const std::bad_alloc&) {
+        running_.pop_back();
+        throw Error("module \"" + std::string(path) + "\": out of memory");
     } catch (...) {
         running_.pop_back();
         throw;
@@ -115,6 +121,34 @@ void Runtime::run_module(std::string_view path) {
 }
 
 void Runtime::start() { load("script/main"); }
+
+void Runtime::protect(std::string_view global_name) {
+    const Value name(global_name);
+    if (!is_protected(name)) protected_.push_back(name);
+    if (Table* t = globals_->get(name).table()) t->set_locked(true);
+}
+
+bool Runtime::is_protected(const Value& global_name) const noexcept {
+    for (const Value& p : protected_)
+        if (p == global_name) return true;
+    return false;
+}
+
+Runtime::ReloadScope::ReloadScope(Runtime& rt, std::string_view what) : rt_(rt) {
+    if (rt.reloading_) throw Error(std::string(what) + ": refused, a start-up or reload is running");
+    rt.reloading_ = true;
+}
+
+Values Function::call(Runtime& rt, const Values& args) const {
+    if (rt.call_depth_ >= Runtime::kMaxCallDepth)
+        throw Error("call of \"" + name_ + "\": calls nested deeper than " + std::to_string(Runtime::kMaxCallDepth));
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    } depth(rt.call_depth_);
+    return fn_(rt, args);
+}
 
 Value Runtime::lookup(std::string_view dotted_name) const {
     std::size_t dot = dotted_name.find('.');
@@ -128,16 +162,26 @@ Value Runtime::lookup(std::string_view dotted_name) const {
     return v;
 }
 
+// Running out of memory in a call is an Error naming the call; inside a module text the statement's
+// place is named first.
 Values Runtime::call(std::string_view dotted_name, const Values& args) {
     const Value fn = lookup(dotted_name);
     if (!fn.is_function()) throw Error("call of \"" + std::string(dotted_name) + "\": not a function (" + type_name(fn.type()) + ")");
-    return fn.function()->call(*this, args);
+    try {
+        return fn.function()->call(*this, args);
+    } catch (const std::bad_alloc&) {
+        throw Error("call of \"" + std::string(dotted_name) + "\": out of memory");
+    }
 }
 
 Values Runtime::call_value(const Value& fn, const Values& args, std::string_view what) {
-    if (!fn.is_function())
-        throw Error("call of " + (what.empty() ? std::string("a value") : "\"" + std::string(what) + "\"") + ": not a function (" + type_name(fn.type()) + ")");
-    return fn.function()->call(*this, args);
+    const auto named = [what] { return what.empty() ? std::string("a value") : "\"" + std::string(what) + "\""; };
+    if (!fn.is_function()) throw Error("call of " + named() + ": not a function (" + type_name(fn.type()) + ")");
+    try {
+        return fn.function()->call(*this, args);
+    } catch (const std::bad_alloc&) {
+        throw Error("call of " + named() + ": out of memory");
+    }
 }
 
 void Runtime::log_info(const Values& args) {

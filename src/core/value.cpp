@@ -1,11 +1,13 @@
 // Values, texts (with the short-text pool) and tables.
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unordered_set>
+#include <random>
+#include <unordered_map>
 
 #include "gamelayer/value.hpp"
 
@@ -90,13 +92,32 @@ inline std::uint64_t mix64(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
 }
 
+// The seed of every hash, drawn once per process before the first text or key is hashed: keys
+// chosen in a module file to collide cannot know it, so their searches stay short.
+std::uint64_t draw_hash_seed() noexcept {
+    std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    seed ^= reinterpret_cast<std::uintptr_t>(&seed);
+    try {
+        std::random_device device;
+        seed ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+        // no random device: the clock and the stack address remain
+    }
+    return mix64(seed ^ 0x243F6A8885A308D3ull, 0x9E3779B97F4A7C15ull) | 1;
+}
+
+inline std::uint64_t hash_seed() noexcept {
+    static const std::uint64_t seed = draw_hash_seed();
+    return seed;
+}
+
 }  // namespace
 
 std::size_t String::hash_bytes(std::string_view bytes) noexcept {
     // Eight bytes at a time, each word folded in with a 128-bit multiply.
     const char* p = bytes.data();
     std::size_t n = bytes.size();
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    std::uint64_t h = hash_seed() ^ n;
     while (n >= 8) {
         h = mix64(h ^ load64(p), 0xA0761D6478BD642Full);
         p += 8;
@@ -214,13 +235,19 @@ inline std::size_t mix(std::uint64_t x) noexcept {
     return static_cast<std::size_t>(x);
 }
 
+// Number keys come from module files: the per-process seed goes in before a 128-bit multiply, so
+// keys chosen to share the low bits of the hash cannot be computed in advance.
+inline std::size_t seeded_mix(std::uint64_t x) noexcept {
+    return static_cast<std::size_t>(mix64(x ^ hash_seed(), 0xA0761D6478BD642Full));
+}
+
 inline std::size_t number_hash(double n) noexcept {
-    if (n == 0) return mix(0);  // 0 and -0 are one key
+    if (n == 0) return seeded_mix(0);  // 0 and -0 are one key
     if (n >= -9.2e18 && n <= 9.2e18) {
         const auto i = static_cast<std::int64_t>(n);
-        if (static_cast<double>(i) == n) return mix(static_cast<std::uint64_t>(i));
+        if (static_cast<double>(i) == n) return seeded_mix(static_cast<std::uint64_t>(i));
     }
-    return mix(std::bit_cast<std::uint64_t>(n) ^ 0x9e3779b97f4a7c15ull);
+    return seeded_mix(std::bit_cast<std::uint64_t>(n) ^ 0x9e3779b97f4a7c15ull);
 }
 
 }  // namespace
@@ -412,16 +439,32 @@ void Table::decremented(Table* t) noexcept {
     }
 }
 
+// Freeing a table releases what it holds, which may free the tables it held, and so on: a chain of
+// tables each holding the next would recurse once per table. The tables dropped while one is being
+// freed wait in a list instead, linked through their `live_` field (unused once a table is dropped),
+// so freeing never recurses and needs no memory.
 void Table::destroy(Table* t) noexcept {
-    if (!t->gc_buffered_) {
-        detail::CycleCollector::free_memory(t);
-        return;
+    static Table* waiting = nullptr;
+    static bool freeing = false;
+    t->live_ = reinterpret_cast<std::uintptr_t>(waiting);
+    waiting = t;
+    if (freeing) return;
+    freeing = true;
+    while (waiting) {
+        Table* next = waiting;
+        waiting = reinterpret_cast<Table*>(next->live_);
+        next->live_ = 0;
+        if (!next->gc_buffered_) {
+            detail::CycleCollector::free_memory(next);
+            continue;
+        }
+        // Still in the list of possible roots: release what it holds now, free the memory when the
+        // collector next walks the list.
+        next->gc_color_ = kFreed;
+        next->entries_.shrink_to(0);
+        next->index_.clear();
     }
-    // Still in the list of possible roots: release what it holds now, free the memory when the
-    // collector next walks the list.
-    t->gc_color_ = kFreed;
-    t->entries_.shrink_to(0);
-    t->live_ = 0;
+    freeing = false;
 }
 
 Table::EntryArray::~EntryArray() {
@@ -647,6 +690,18 @@ std::size_t Table::length() const {
     while (find_number(static_cast<double>(n + 1)) != npos) ++n;
     border_ = n;
     return n;
+}
+
+std::size_t Table::probes(const Value& key) const {
+    if (index_.empty() || key.is_nil()) return 0;
+    const bool zero = key.is_number() && key.number() == 0;
+    const std::size_t h = zero ? Value(0.0).hash() : key.hash();
+    const std::size_t mask = index_.size() - 1;
+    std::size_t count = 1;
+    for (std::size_t slot = h & mask;; slot = (slot + 1) & mask, ++count) {
+        const std::uint32_t at = index_[slot];
+        if (at == kEmpty || (entries_[at].key == key && !entries_[at].value.is_nil())) return count;
+    }
 }
 
 std::vector<Value> Table::keys() const {

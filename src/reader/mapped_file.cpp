@@ -1,6 +1,9 @@
-// Mapping module files.
+// Reading module files into memory of their own.
 #include "reader/mapped_file.hpp"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,25 +12,64 @@
 namespace gamelayer {
 
 MappedFile::MappedFile(const std::filesystem::path& file) {
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = std::strerror(errno);
+        return;
+    }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    size_ = static_cast<std::size_t>(st.st_size);
-    if (size_ == 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = "not a regular file";
+        ::close(fd);
+        return;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size == 0) {
+        ::close(fd);
         ok_ = true;
         return;
     }
-    void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (m == MAP_FAILED) return;
-    data_ = static_cast<const char*>(m);
-    ::madvise(m, size_, MADV_SEQUENTIAL);
+    // Anonymous pages, so that the pages already read can be given back with madvise; aligned to
+    // and asked for in huge pages, which the kernel fills far faster than small ones.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t span = (size + page - 1) / page * page;
+    const std::size_t room = span + kHuge;
+    void* m = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
+        error_ = std::strerror(errno);
+        ::close(fd);
+        return;
+    }
+    char* base = static_cast<char*>(m);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+    if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
+    if (base + room > aligned + span) ::munmap(aligned + span, static_cast<std::size_t>(base + room - (aligned + span)));
+    data_ = aligned;
+    mapped_ = span;
+    ::madvise(data_, size, MADV_HUGEPAGE);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data_ + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = std::strerror(errno);
+            break;
+        }
+        if (n == 0) {
+            error_ = "the file became shorter while it was read";
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got < size) return;
+    size_ = size;
     ok_ = true;
 }
 
 MappedFile::~MappedFile() {
-    if (data_) ::munmap(const_cast<char*>(data_), size_);
-    if (fd_ >= 0) ::close(fd_);
+    if (data_) ::munmap(data_, mapped_);
 }
 
 void MappedFile::release_before(const char* at) {
@@ -38,7 +80,7 @@ void MappedFile::release_before(const char* at) {
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t end = (upto - kMargin) / page * page;
     if (end <= released_) return;
-    ::madvise(const_cast<char*>(data_) + released_, end - released_, MADV_DONTNEED);
+    ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
     released_ = end;
 }
 

@@ -1,9 +1,12 @@
-// A module file mapped into memory, read-only. The pages already read can be given back as the
-// reading goes on, so a large file never stays resident beside the tables built from it.
+// A module file read whole into memory of its own. The pages already read can be given back as the
+// reading goes on, so a large file never stays resident beside the tables built from it. The file is
+// copied in with read(), not mapped: a file truncated or rewritten while it is being read cannot take
+// away pages the reader is looking at.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace gamelayer {
@@ -15,8 +18,10 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // False when the file could not be opened or mapped (or is not a regular file).
+    // False when the file could not be opened or read whole (or is not a regular file); error() says why.
     bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    // The bytes as they were when the file was read.
     std::string_view text() const { return {data_ ? data_ : "", size_}; }
 
     // Gives back the whole pages before `at` (a position in text()), keeping a margin for the
@@ -24,11 +29,12 @@ public:
     void release_before(const char* at);
 
 private:
-    int fd_ = -1;
-    const char* data_ = nullptr;
+    char* data_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
     std::size_t released_ = 0;
     bool ok_ = false;
+    std::string error_;
 };
 
 }  // namespace gamelayer

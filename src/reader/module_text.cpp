@@ -14,7 +14,13 @@ void run_program(Runtime& rt, Program& program) {
     if (program.ran) throw Error(program.chunk + ": a read module text runs only once");
     program.ran = true;
     reader::Runner runner(rt, program.chunk);
-    for (reader::Stmt& s : program.statements) runner.run(s);
+    for (reader::Stmt& s : program.statements) {
+        try {
+            runner.run(s);
+        } catch (const std::bad_alloc&) {
+            runner.fail(s.line, s.col, "out of memory");
+        }
+    }
 }
 
 void run_module_text(Runtime& rt, std::string_view text, std::string_view chunk) {

@@ -5,6 +5,7 @@
 #include "reader/parser.hpp"
 
 #include <functional>
+#include <memory>
 
 #include "reader/lexer.hpp"
 #include "reader/mapped_file.hpp"
@@ -29,7 +30,12 @@ public:
                 advance();
                 continue;
             }
-            program.statements.push_back(parse_statement());
+            const std::uint32_t line = tok_.line, col = tok_.col;
+            try {
+                program.statements.push_back(parse_statement());
+            } catch (const std::bad_alloc&) {
+                lex_.fail(line, col, "out of memory");
+            }
             if (consumed) consumed(tok_.begin);
         }
     }
@@ -398,7 +404,7 @@ private:
         bool key_const = true;
         if (is_punct('[')) {
             advance();
-            key_const = parse_expr(key, key_expr, depth + 1);
+            key_const = parse_expr(key, key_expr, depth);
             if (!is_punct(']')) expected("']'");
             advance();
             if (!is_punct('=')) expected("'='");
@@ -412,7 +418,8 @@ private:
             next_position += 1;
         }
         const std::uint32_t vline = tok_.line, vcol = tok_.col;
-        const bool value_const = parse_expr(value, value_expr, depth + 1);
+        // A constructor as the value counts one level deeper, as on the fast path.
+        const bool value_const = parse_expr(value, value_expr, depth);
         if (rest.empty() && key_const && value_const) {
             check_key(key, kline, kcol);
             fields.push_back(Table::Entry{std::move(key), std::move(value)});
@@ -573,8 +580,10 @@ using reader::Parser;
 ProgramPtr read_module_text(std::string_view text, std::string_view chunk) {
     ProgramPtr program(new Program());
     program->chunk = std::string(chunk);
-    Parser parser(text, program->chunk);
-    parser.parse_program(*program);
+    // The parser lives on the heap: its text cache is large, and a module's require of another runs
+    // while the reading function's frame may still be on the stack.
+    const auto parser = std::make_unique<Parser>(text, program->chunk);
+    parser->parse_program(*program);
     return program;
 }
 
@@ -582,9 +591,9 @@ ProgramPtr read_module_file(const std::filesystem::path& file, std::string_view 
     ProgramPtr program(new Program());
     program->chunk = std::string(chunk);
     MappedFile mapped(file);
-    if (!mapped.ok()) throw Error(program->chunk + ": cannot read the file");
-    Parser parser(mapped.text(), program->chunk);
-    parser.parse_program(*program, [&mapped](const char* at) { mapped.release_before(at); });
+    if (!mapped.ok()) throw Error(program->chunk + ": cannot read the file (" + mapped.error() + ")");
+    const auto parser = std::make_unique<Parser>(mapped.text(), program->chunk);
+    parser->parse_program(*program, [&mapped](const char* at) { mapped.release_before(at); });
     return program;
 }
 

@@ -100,20 +100,35 @@ public:
             Value k = eval(last);
             if (!container.is_table()) not_a_table(last.line, last.col, container, described);
             check_key(k, last.line, last.col);
+            if (container.table()->locked()) refuse(last.line, last.col, describe(k) + " of a table of the host or the store");
             rt_.set_index(container, k, value_of(s));
             return;
         }
         if (!s.has_key) {
+            if (rt_.is_protected(s.root) && !keeps_table(s)) refuse(s.line, s.col, "global '" + s.root.str() + "'");
             rt_.set_global(s.root.text(), value_of(s));
             return;
         }
         const Value container = rt_.global(s.root.text());
         if (!container.is_table()) not_a_table(s.key_line, s.key_col, container, "global '" + s.root.str() + "'");
         check_key(s.key, s.key_line, s.key_col);
+        if (container.table()->locked()) refuse(s.key_line, s.key_col, describe(s.key) + " of global '" + s.root.str() + "'");
         rt_.set_index(container, s.key, value_of(s));
     }
 
 private:
+    [[noreturn]] void refuse(std::uint32_t line, std::uint32_t col, const std::string& what) const {
+        fail(line, col, "a module text may not assign " + what +
+                            ": the host's services, the entry points and the store are not content's to replace");
+    }
+
+    // "Name = init_table_safely(Name)" with a table under Name already: the assignment keeps it.
+    bool keeps_table(const Stmt& s) const {
+        if (!s.dynamic || s.dynamic->kind != ExprKind::InitTable || s.dynamic->sub.size() != 1) return false;
+        const Expr& a = s.dynamic->sub[0];
+        return a.kind == ExprKind::Ref && a.sub.empty() && a.value == s.root && rt_.global(s.root.text()).is_table();
+    }
+
     // A module that cannot be loaded (missing, requiring itself, failing in its native part) is named
     // with the place of the require; an error inside its own text already names that text's place.
     void require(const Expr& e) {

@@ -3,8 +3,13 @@
 // The store is one global table holding the modules (name -> table), its own operations and the
 // listener field. Every operation finds the store by its global name at call time, so after clear_all
 // and a rerun of the module the operations work on the new store.
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,14 +84,16 @@ bool all_given(const Values& a, std::size_t n) {
     return true;
 }
 
-// The table under a key; a value there that is not a table is replaced by a new empty one.
-Table& table_under(Table& container, const Value& key) {
-    Value t = container.get(key);
+// The table under a key; a value there that is not a table is replaced by a new empty one. Writes
+// go through the guard of a guarded table like any other write: nothing when it refuses a new key.
+Value table_under(Runtime& rt, const Value& container, const Value& key) {
+    Value t = container.table()->get(key);
     if (!t.is_table()) {
         t = Value(Table::make());
-        container.set(key, t);
+        rt.set_index(container, key, t);
+        if (!container.table()->get(key).same_bits(t)) return Value();
     }
-    return *t.table();
+    return t;
 }
 
 // The store module under a name, or nothing when the store or the module is not a table.
@@ -115,8 +122,20 @@ std::string table_name(const Value& name) {
 
 // A name that starts a statement of a saved file must read back as the global of that name, so it
 // must be a plain name; anything else would write a file that does not load, or other statements.
-bool refuse_name(Runtime& rt, std::string_view op, const std::string& name, const Value& given) {
-    if (is_plain_name(name)) return false;
+// Below depth 0 the name is the written key of a field: a plain name, or a number key as the save
+// format writes it ("[3]").
+bool number_key_name(std::string_view name) {
+    if (name.size() < 3 || name.front() != '[' || name.back() != ']') return false;
+    const std::string inside(name.substr(1, name.size() - 2));
+    for (char c : inside)
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
+    char* end = nullptr;
+    std::strtod(inside.c_str(), &end);
+    return end == inside.c_str() + inside.size();
+}
+
+bool refuse_name(Runtime& rt, std::string_view op, const std::string& name, const Value& given, int depth = 0) {
+    if (is_plain_name(name) || (depth > 0 && number_key_name(name))) return false;
     rt.log_error({Value("gdtolvik." + std::string(op) + ", the name cannot be written as a global name:"), given});
     return true;
 }
@@ -134,6 +153,27 @@ bool write_to_file(Runtime& rt, const Value& file, const std::string& text) {
     const Value write = file.table()->get("write");
     if (!write.is_function()) return false;
     rt.call_value(write, {file, Value(text)}, "write of the file");
+    return true;
+}
+
+// Writes the body, or logs why it cannot be written (too deep, too long) and gives false. Keys that
+// the dot rule makes one are named in one error line.
+bool write_body_logged(Runtime& rt, std::string_view op, std::string& out, const std::string& name, const Table& table, int depth) {
+    MergedKeys merged;
+    try {
+        write_table_body(out, name, table, depth, &merged);
+    } catch (const Error& e) {
+        rt.log_error({Value("gdtolvik." + std::string(op) + ", the table is not written: " + e.message() + ":"), Value(name)});
+        return false;
+    }
+    if (!merged.pairs.empty()) {
+        Values line{Value("gdtolvik." + std::string(op) + ", keys that the saved file holds as one key (the last value is kept):")};
+        for (const auto& [a, b] : merged.pairs) {
+            line.push_back(a);
+            line.push_back(b);
+        }
+        rt.log_error(line);
+    }
     return true;
 }
 
@@ -188,18 +228,72 @@ Values write_table_body_op(Runtime& rt, const Values& a) {
     if (!table.is_table() || !is_open_file(file)) return {};
     const std::string name = table_name(arg(a, 0));
     const int depth = depth_of(arg(a, 3));
-    // Below depth 0 the name is the written key of a field; at depth 0 it names a global.
-    if (depth == 0 && refuse_name(rt, "write_table_body", name, arg(a, 0))) return {};
-    if (name.empty()) return {};
+    if (refuse_name(rt, "write_table_body", name, arg(a, 0), depth)) return {};
     if (refuse_cycle(rt, "write_table_body", *table.table(), name)) return {};
     std::string out;
-    write_table_body(out, name, *table.table(), depth);
+    if (!write_body_logged(rt, "write_table_body", out, name, *table.table(), depth)) return {};
     write_to_file(rt, file, out);
     return {};
 }
 
+// The file a save replaces: the path itself, or the file a symbolic link there leads to. Empty
+// (with the reason) when that is something other than a regular file or an absent one.
+std::string save_target(const std::string& path, std::string& why) {
+    std::string target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real) {
+            why = "the link leads nowhere";
+            return {};
+        }
+        target = real;
+        std::free(real);
+    }
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            why = "not a regular file";
+            return {};
+        }
+    } else if (errno != ENOENT) {
+        why = std::strerror(errno);
+        return {};
+    }
+    return target;
+}
+
+// Writes the text to a new file beside the target, then renames it over the target: a save that
+// fails part-way leaves the previous file as it was. Empty on success, else the reason.
+std::string replace_file(const std::string& target, const std::string& text) {
+    static unsigned counter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+    }
+    if (fd < 0) return "no free name for the new file";
+    std::string why;
+    std::size_t done = 0;
+    while (done < text.size() && why.empty()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            why = n < 0 ? std::strerror(errno) : "nothing written";
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (why.empty() && ::rename(temp.c_str(), target.c_str()) != 0) why = std::strerror(errno);
+    if (!why.empty()) ::unlink(temp.c_str());
+    return why;
+}
+
 // Writes the head line and, when the value is a table, the body at depth 0 to the path, replacing any
-// file there. Failures are logged; nothing is written for a refused name or a table that contains itself.
+// file there. Failures are logged; nothing is written for a refused name or a table that contains itself,
+// and a failed write keeps the previous file. The path is the host's to choose: it is used as given.
 void write_table_to(Runtime& rt, const Value& name_value, const Value& table, const Value& path) {
     const std::string name = table_name(name_value);
     if (refuse_name(rt, "write_table", name, name_value)) return;
@@ -211,16 +305,16 @@ void write_table_to(Runtime& rt, const Value& name_value, const Value& table, co
     }
     std::string out;
     write_table_head(out, name);
-    if (table.is_table()) write_table_body(out, name, *table.table(), 0);
-    const std::string file_path = path.str();
-    std::FILE* f = std::fopen(file_path.c_str(), "wb");
-    if (!f) {
-        rt.log_error({Value("gdtolvik.write_table, cannot open the file:"), path});
+    if (table.is_table() && !write_body_logged(rt, "write_table", out, name, *table.table(), 0)) return;
+    std::string why;
+    const std::string target = save_target(path.str(), why);
+    if (target.empty()) {
+        rt.log_error({Value("gdtolvik.write_table, cannot open the file (" + why + "):"), path});
         return;
     }
-    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) rt.log_error({Value("gdtolvik.write_table, cannot write the file:"), path});
+    why = replace_file(target, out);
+    if (!why.empty())
+        rt.log_error({Value("gdtolvik.write_table, cannot write the file (" + why + "), the previous one is kept:"), path});
 }
 
 Values write_table_op(Runtime& rt, const Values& a) {
@@ -232,7 +326,8 @@ Values set_data(Runtime& rt, const Values& a) {
     if (!all_given(a, 3) || refuse_reserved(rt, "set_data", a[0])) return {};
     const Value store = rt.global(kStore);
     if (!store.is_table()) return {};
-    table_under(*store.table(), a[0]).set(undotted(a[1]), a[2]);
+    const Value module = table_under(rt, store, a[0]);
+    if (module.is_table()) rt.set_index(module, undotted(a[1]), a[2]);
     return {};
 }
 
@@ -252,7 +347,7 @@ Values load_module(Runtime& rt, const Values& a) {
     if (module.is_nil() || refuse_reserved(rt, "load_module", module)) return {};
     const Value store = rt.global(kStore);
     const Value g = rt.globals().get(module);
-    if (store.is_table() && g.is_table()) store.table()->set(module, g);
+    if (store.is_table() && g.is_table()) rt.set_index(store, module, g);
     return {};
 }
 
@@ -268,7 +363,7 @@ Values clear_module(Runtime& rt, const Values& a) {
     const Value& module = arg(a, 0);
     if (module.is_nil() || refuse_reserved(rt, "clear_module", module)) return {};
     const Value store = rt.global(kStore);
-    if (store.is_table()) store.table()->set(module, Value());
+    if (store.is_table()) rt.set_index(store, module, Value());
     return {};
 }
 
@@ -283,9 +378,10 @@ Values set_sub_data(Runtime& rt, const Values& a) {
     if (!store.is_table()) return {};
     // Each level that is not a table is replaced by a new one: the module as set_data does it,
     // then the sub-module and the record.
-    Table& module = table_under(*store.table(), a[0]);
-    Table& sub = table_under(module, undotted(a[1]));
-    table_under(sub, undotted(a[2])).set(undotted(a[3]), a[4]);
+    const Value module = table_under(rt, store, a[0]);
+    const Value sub = module.is_table() ? table_under(rt, module, undotted(a[1])) : Value();
+    const Value record = sub.is_table() ? table_under(rt, sub, undotted(a[2])) : Value();
+    if (record.is_table()) rt.set_index(record, undotted(a[3]), a[4]);
     return {};
 }
 
@@ -321,14 +417,14 @@ Values get_sub_id_vector(Runtime& rt, const Values& a) {
 Values clear_sub_data(Runtime& rt, const Values& a) {
     if (!all_given(a, 3)) return {};
     const Value sub = sub_of(rt.global(kStore), a[0], a[1]);
-    if (sub.is_table()) sub.table()->set(undotted(a[2]), Value());
+    if (sub.is_table()) rt.set_index(sub, undotted(a[2]), Value());
     return {};
 }
 
 Values clear_sub_all(Runtime& rt, const Values& a) {
     if (!all_given(a, 2) || refuse_reserved(rt, "clear_sub_all", a[0])) return {};
     const Value m = module_of(rt.global(kStore), a[0]);
-    if (m.is_table()) m.table()->set(undotted(a[1]), Value());
+    if (m.is_table()) rt.set_index(m, undotted(a[1]), Value());
     return {};
 }
 
@@ -348,6 +444,7 @@ void game_module_fun(Runtime& rt) {
     Table& t = register_members(rt, kStore, kOperations);
     const Value listener = t.get(kListenerField);
     if (!listener.is_table()) t.set(Value(kListenerField), Value(Table::make()));
+    rt.protect(kStore);
 }
 
 }  // namespace gamelayer::native

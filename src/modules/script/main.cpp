@@ -1,5 +1,6 @@
 // The start-up module "script/main": the module lists, the two table operations and the entry points.
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -48,7 +49,16 @@ std::vector<std::string> data_names(Runtime& rt) {
     return names;
 }
 
+// A calendar time as a seed: the host's clock may give any number, so what has no whole-number
+// form in 64 bits (negative, not finite, too large) is clamped first.
+std::uint64_t seed_of_time(double t) {
+    if (!(t >= 0)) return 0;  // negative and NaN
+    if (t >= 18446744073709551616.0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(std::floor(t));
+}
+
 Values main_initialize(Runtime& rt, const Values&) {
+    const Runtime::ReloadScope scope(rt, "main_initialize");
     rt.load("data/text");
     rt.load("data-a/gameconf");
     info(rt, "Success to load game config data");
@@ -66,12 +76,13 @@ Values main_initialize(Runtime& rt, const Values&) {
         rt.load("layout/" + std::string(name));
         info(rt, "Success to load " + std::string(name) + "<layout>");
     }
-    rt.seed(static_cast<std::uint64_t>(std::floor(rt.now())));
+    rt.seed(seed_of_time(rt.now()));
     collect_cycles();
     return {};
 }
 
 Values reload_client_data(Runtime& rt, const Values&) {
+    const Runtime::ReloadScope scope(rt, "reload_client_data");
     for (std::string_view name : kLayoutList) {
         rt.reload("layout/" + std::string(name));
         info(rt, "Success to reload " + std::string(name) + "<layout>");
@@ -94,6 +105,7 @@ Values reload_script_data(Runtime& rt, const Values& args) {
     // Only module paths are accepted: never ".." or an absolute path, so no other file can be read.
     if (!Runtime::valid_module_path(path.text()))
         throw Error("reload_script_data: invalid module path \"" + path.str() + "\"");
+    const Runtime::ReloadScope scope(rt, "reload_script_data");
     rt.reload(path.text());
     collect_cycles();
     return {};
@@ -128,6 +140,7 @@ void startup(Runtime& rt) {
         {"reload_script_data", reload_script_data},
     };
     register_globals(rt, kFunctions);
+    for (const FunctionRow& row : kFunctions) rt.protect(row.name);
 }
 
 }  // namespace gamelayer::native

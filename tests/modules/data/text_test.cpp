@@ -190,3 +190,22 @@ TEST(TextGet, ShippedTableHasNoKeyAsItsOwnText) {
 }
 
 }  // namespace
+
+TEST(TextGet, AResultBeyondTheSizeLimitIsNotBuilt) {
+    // A few hundred bytes of module text that double a text with every lookup.
+    TextLayer t("text = init_table_safely(text)\ntext_info = {d = \"{@0}{@0}\"}\n");
+    std::string doubling = "a1 = text.get(\"d\", \"x\")\n";
+    for (int i = 2; i <= 30; ++i)
+        doubling += "a" + std::to_string(i) + " = text.get(\"d\", a" + std::to_string(i - 1) + ")\n";
+    t.content.write("data/doubling", doubling);
+    t.rt().load("data/doubling");
+    EXPECT_EQ(t.rt().global("a20").text().size(), std::size_t{1} << 20);
+    EXPECT_EQ(t.rt().global("a21"), Value("d"));  // as for a missing text
+    EXPECT_EQ(t.rt().global("a30").text().size(), std::size_t{1} << 9);
+    ASSERT_EQ(t.host().errors.size(), 1u);
+    EXPECT_EQ(t.host().errors[0], Values{Value("Text too long for k:d   in table text! (more than 1048576 bytes)")});
+    TableRef list = Table::make();
+    list->set(Value(1), t.rt().global("a20"));
+    EXPECT_EQ(t.rt().call("text.getbytable", {"d", Value(list)}).at(0), Value("d"));
+    EXPECT_EQ(t.host().errors.size(), 2u);
+}

@@ -2,12 +2,17 @@
 // the id text, the save format and load_module.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
 #include "reader/module_text.hpp"
 #include "support/fake_host.hpp"
+#include "support/table_shapes.hpp"
 
 using namespace gamelayer;
 using namespace gamelayer::testing;
@@ -511,3 +516,121 @@ TEST(StoreReload, KeepsModulesRecordsAndTheListener) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, SavesRefuseWhatIsNotARegularFileWithoutBlocking) {
+    op("set_data", {"m", "k", 1});
+    const std::string fifo = path("pipe.tbl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(path("folder.tbl"));
+    op("save_module", {"m", fifo});  // opening a FIFO for writing waits for a reader that never comes
+    op("save_module", {"m", path("folder.tbl")});
+    ASSERT_EQ(layer.host.errors.size(), 2u);
+    EXPECT_EQ(layer.host.errors[0][0], Value("gdtolvik.write_table, cannot open the file (not a regular file):"));
+    EXPECT_EQ(layer.host.errors[1][1], Value(path("folder.tbl")));
+    // A link to a regular file saves to that file and keeps the link.
+    std::ofstream(path("target.tbl")) << "old\n";
+    std::filesystem::create_symlink(path("target.tbl"), path("link.tbl"));
+    op("save_module", {"m", path("link.tbl")});
+    EXPECT_EQ(layer.host.errors.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.tbl")));
+    EXPECT_EQ(read_file(path("target.tbl")), "m = init_table_safely(m)\nm = {\n\tk = 1,\n}\n");
+}
+
+TEST_F(StoreTest, ASaveThatFailsPartWayKeepsThePreviousFile) {
+    op("set_data", {"m", "k", 1});
+    op("save_module", {"m", path("m.tbl")});
+    const std::string good = read_file(path("m.tbl"));
+    op("set_data", {"m", "long", std::string(1 << 16, 'x')});
+    // A file size limit of 4 KB: the write stops part-way, as on a full disk.
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    op("save_module", {"m", path("m.tbl")});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    ASSERT_EQ(layer.host.errors.size(), 1u);
+    EXPECT_EQ(layer.host.errors[0][0].str().rfind("gdtolvik.write_table, cannot write the file (", 0), 0u) << plain_text(layer.host.errors[0][0]);
+    EXPECT_EQ(read_file(path("m.tbl")), good);
+    // Nothing is left beside it.
+    std::size_t files_count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(files.dir)) ++files_count;
+    EXPECT_EQ(files_count, 1u);
+    op("save_module", {"m", path("m.tbl")});
+    EXPECT_NE(read_file(path("m.tbl")), good);
+}
+
+TEST_F(StoreTest, OperationsWriteThroughTheGuardOfAGuardedModule) {
+    TableRef hero = Table::make();
+    hero->set(Value("level"), Value(30));
+    layer.rt->set_global("hero", Value(hero));
+    layer.call("disableTableNewIndexing", {Value(hero)});
+    op("load_module", {"hero"});
+    op("set_data", {"hero", "level", 31});  // present: written
+    op("set_data", {"hero", "job", 2});     // absent: refused by the guard
+    op("set_sub_data", {"hero", "skills", 1, "k", 1});
+    EXPECT_EQ(hero->get("level"), Value(31));
+    EXPECT_TRUE(hero->get("job").is_nil());
+    EXPECT_TRUE(hero->get("skills").is_nil());
+    EXPECT_EQ(layer.host.forbidden, 2);
+    EXPECT_EQ(layer.host.console, (std::vector<std::string>{"###try to add new index: \tjob", "###try to add new index: \tskills"}));
+    op("clear_sub_all", {"hero", "level"});  // present: removed
+    EXPECT_TRUE(hero->get("level").is_nil());
+}
+
+TEST_F(StoreTest, BodyNamesBelowDepthZeroAreWrittenKeysOnly) {
+    std::string written;
+    TableRef file = Table::make();
+    file->set(Value("write"), Value(make_function("file.write", [&written](Runtime&, const Values& a) -> Values {
+                  written += arg(a, 1).str();
+                  return {};
+              })));
+    TableRef t = Table::make();
+    t->set(Value("k"), Value(1));
+    for (const char* name : {"x = 1 }\nos = {", "[1] = 2, [3]", "a b", "[]", "end"})
+        op("write_table_body", {name, Value(t), Value(file), 1});
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(layer.host.errors.size(), 5u);
+    op("write_table_body", {"[-2.5]", Value(t), Value(file), 1});
+    op("write_table_body", {"sub", Value(t), Value(file), 1});
+    EXPECT_EQ(written, "\t[-2.5] = {\n\t\tk = 1,\n\t},\n\tsub = {\n\t\tk = 1,\n\t},\n");
+}
+
+TEST_F(StoreTest, SavesDeeperThanTheReaderReadsOrTooLargeAreRefused) {
+    op("set_data", {"m", "k", 1});
+    op("save_module", {"m", path("m.tbl")});
+    const std::string good = read_file(path("m.tbl"));
+    store().get("m").table()->set(Value("deep"), Value(chain(kMaxNesting)));
+    op("save_module", {"m", path("m.tbl")});
+    store().get("m").table()->set(Value("deep"), Value(shared_twice(61)));
+    op("save_module", {"m", path("m.tbl")});
+    ASSERT_EQ(layer.host.errors.size(), 2u);
+    EXPECT_EQ(layer.host.errors[0][0],
+              Value("gdtolvik.write_table, the table is not written: the table would be saved 201 tables deep, deeper than "
+                    "the 200 that read back:"));
+    EXPECT_EQ(layer.host.errors[1][0],
+              Value("gdtolvik.write_table, the table is not written: the saved table would be longer than 33554432 bytes:"));
+    EXPECT_EQ(read_file(path("m.tbl")), good);
+    // One level less reads back.
+    store().get("m").table()->set(Value("deep"), Value(chain(kMaxNesting - 1)));
+    op("save_module", {"m", path("m.tbl")});
+    EXPECT_EQ(layer.host.errors.size(), 2u);
+    layer.rt->set_global("m", Value());
+    run_module_file(*layer.rt, path("m.tbl"), "m.tbl");
+    EXPECT_TRUE(layer.rt->global("m").is_table());
+}
+
+TEST_F(StoreTest, KeysTheDotRuleMakesOneAreNamedInOneLine) {
+    TableRef t = Table::make();
+    t->set(Value("a.b"), Value(1));
+    t->set(Value("a_b"), Value(2));
+    t->set(Value("c"), Value(3));
+    op("write_table", {"t", Value(t), path("t.tbl")});
+    ASSERT_EQ(layer.host.errors.size(), 1u);
+    EXPECT_EQ(layer.host.errors[0],
+              (Values{Value("gdtolvik.write_table, keys that the saved file holds as one key (the last value is kept):"),
+                      Value("a.b"), Value("a_b")}));
+    EXPECT_EQ(read_file(path("t.tbl")), "t = init_table_safely(t)\nt = {\n\ta_b = 1,\n\ta_b = 2,\n\tc = 3,\n}\n");
+}

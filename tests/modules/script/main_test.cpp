@@ -1,8 +1,12 @@
 // The start-up module: the start-up and reload log sequences, errors during start-up, layouts and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
 
 #include "support/fake_host.hpp"
 #include "gamelayer/modules.hpp"
@@ -28,6 +32,24 @@ const std::vector<std::string> kLayouts = {
     "layout", "layout_activity", "layout_chat", "layout_common", "layout_guide", "layout_guild", "layout_loading",
     "layout_login", "layout_main_ui", "layout_map", "layout_notification", "layout_social", "layout_task",
     "layout_team", "layout_vip", "layout_design"};
+
+// The shipped layer started with the clock pinned, every seed it is given recorded.
+struct SeededStart {
+    std::vector<std::uint64_t> seeds;
+    FakeHost host;
+    std::unique_ptr<Runtime> rt;
+    explicit SeededStart(double clock) {
+        RuntimeOptions o;
+        o.modules = layer_modules();
+        o.content_dir = shipped_content();
+        o.clock = [clock] { return clock; };
+        o.seed = [this](std::uint64_t s) { seeds.push_back(s); };
+        rt = std::make_unique<Runtime>(o);
+        install_fake_host(*rt, host);
+        rt->start();
+        rt->call("main_initialize");
+    }
+};
 
 std::vector<std::string> info_texts(const FakeHost& host) {
     std::vector<std::string> out;
@@ -61,17 +83,10 @@ TEST(StartUp, LogsEightyTwoLinesInOrder) {
 }
 
 TEST(StartUp, ReloadLogsEightyLinesAndKeepsConfigurationAndSeed) {
-    std::vector<std::uint64_t> seeds;
-    RuntimeOptions o;
-    o.modules = layer_modules();
-    o.content_dir = shipped_content();
-    o.clock = [] { return 1700000000.75; };
-    o.seed = [&seeds](std::uint64_t s) { seeds.push_back(s); };
-    Runtime rt(o);
-    FakeHost host;
-    install_fake_host(rt, host);
-    rt.start();
-    rt.call("main_initialize");
+    SeededStart started(1700000000.75);
+    Runtime& rt = *started.rt;
+    FakeHost& host = started.host;
+    const std::vector<std::uint64_t>& seeds = started.seeds;
     EXPECT_EQ(seeds, std::vector<std::uint64_t>{1700000000});
     const Value gameconf = rt.global("gameconf");
     const Value frames = rt.global("animframes");
@@ -131,4 +146,52 @@ TEST(StartUp, LayoutsTakeTheTextsOfBeforeTheReload) {
     EXPECT_EQ(plain_text(layer.call("text.get", {Value("layout_chat_title")})[0]), "new");
     layer.call("reload_client_data");
     EXPECT_EQ(title(), "new");
+}
+
+TEST(StartUp, AReloadStartedWhileOneRunsIsRefused) {
+    Layer layer;
+    layer.start();
+    int nested = 0;
+    std::string refused;
+    // A host whose log service starts a reload of its own.
+    place(*layer.rt, "log.info", [&](Runtime& rt, const Values&) -> Values {
+        if (nested++ > 0) return {};
+        for (const char* entry : {"reload_client_data", "main_initialize"}) {
+            try {
+                rt.call(entry);
+            } catch (const Error& e) {
+                refused += std::string(e.what()) + "\n";
+            }
+        }
+        try {
+            rt.call("reload_script_data", {Value("data/text")});
+        } catch (const Error& e) {
+            refused += e.what();
+        }
+        return {};
+    });
+    layer.call("reload_client_data");
+    EXPECT_EQ(refused,
+              "reload_client_data: refused, a start-up or reload is running\n"
+              "main_initialize: refused, a start-up or reload is running\n"
+              "reload_script_data: refused, a start-up or reload is running");
+    EXPECT_EQ(nested, 80);  // the reload itself ran to its end
+    EXPECT_NO_THROW(layer.call("reload_script_data", {Value("data/text")}));
+}
+
+TEST(StartUp, AnyClockValueGivesADefinedSeed) {
+    const struct {
+        double clock;
+        std::uint64_t seed;
+    } cases[] = {
+        {-5.5, 0},
+        {std::nan(""), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::infinity(), UINT64_MAX},
+        {1e300, UINT64_MAX},
+        {18446744073709551616.0, UINT64_MAX},
+        {9007199254740993.0, 9007199254740992u},
+        {12.9, 12},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SeededStart(c.clock).seeds, std::vector<std::uint64_t>{c.seed}) << c.clock;
 }
