@@ -37,6 +37,7 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/pet_data_fun", native::pet_data_fun},
     NativeModule{"script/minimap", native::minimap},
     NativeModule{"script/sound_loader", native::sound_loader},
+    NativeModule{"script/activity_func", native::activity_func},
 };
 
 }  // namespace

@@ -33,5 +33,6 @@ void parse_prop(Runtime& rt);              // script/parse_prop
 void pet_data_fun(Runtime& rt);            // script/pet_data_fun
 void minimap(Runtime& rt);                 // script/minimap
 void sound_loader(Runtime& rt);            // script/sound_loader
+void activity_func(Runtime& rt);           // script/activity_func
 
 }  // namespace gamelayer::native
