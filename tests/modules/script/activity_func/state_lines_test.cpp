@@ -263,7 +263,7 @@ TEST_F(StateLines, AbbreviationMissingFromEID) {
     run_case({"without EID", {104}, {}, {}, {kTimeLine}, all_missing});
 }
 
-// Every caption of the shipped activities is in the shipped text table.
+// Every caption of the shipped activities is in the shipped text table, every property in its enumeration.
 TEST(StateLinesShipped, EveryCaptionIsShipped) {
     Layer layer;
     layer.start();
@@ -280,6 +280,9 @@ TEST(StateLinesShipped, EveryCaptionIsShipped) {
     }
     EXPECT_GT(layer.host.events.size(), 100u);
     EXPECT_EQ(layer.host.lines_with("error: "), std::vector<std::string>{});
+    // Every property the lines read is held by its enumeration.
+    EXPECT_EQ(layer.host.console, std::vector<std::string>{});
+    EXPECT_EQ(layer.host.forbidden, 0);
 }
 
 }  // namespace
