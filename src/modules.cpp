@@ -40,6 +40,7 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/npc_fun", native::npc_fun},
     NativeModule{"script/guide_fun", native::guide_fun},
     NativeModule{"script/init_data", native::init_data},
+    NativeModule{"script/activity_func", native::activity_func},
 };
 
 }  // namespace

@@ -36,5 +36,6 @@ void sound_loader(Runtime& rt);            // script/sound_loader
 void npc_fun(Runtime& rt);                 // script/npc_fun
 void guide_fun(Runtime& rt);               // script/guide_fun
 void init_data(Runtime& rt);               // script/init_data
+void activity_func(Runtime& rt);           // script/activity_func
 
 }  // namespace gamelayer::native
