@@ -38,6 +38,7 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/minimap", native::minimap},
     NativeModule{"script/sound_loader", native::sound_loader},
     NativeModule{"script/npc_fun", native::npc_fun},
+    NativeModule{"script/test", native::animation_test},
 };
 
 }  // namespace

@@ -34,5 +34,6 @@ void pet_data_fun(Runtime& rt);            // script/pet_data_fun
 void minimap(Runtime& rt);                 // script/minimap
 void sound_loader(Runtime& rt);            // script/sound_loader
 void npc_fun(Runtime& rt);                 // script/npc_fun
+void animation_test(Runtime& rt);          // script/test
 
 }  // namespace gamelayer::native
