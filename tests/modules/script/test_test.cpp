@@ -114,7 +114,8 @@ TEST(AnimationTest, AMissingRecordOrNameChangesNoItem) {
         t.layer->rt->global("gdItems").table()->set(Value(missing), Value());
         t.load_test();
         for (std::size_t i = 0; i < std::size(kItems); ++i) {
-            if (kItems[i] != missing) EXPECT_EQ(t.item_anim(kItems[i]), kShippedAnims[i]);
+            if (kItems[i] == missing) continue;
+            EXPECT_EQ(t.item_anim(kItems[i]), kShippedAnims[i]);
         }
         EXPECT_EQ(error_texts(t.layer->host),
                   std::vector<std::string>{"script/test: no item record, no item animation changed:\t" +
