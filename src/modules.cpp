@@ -41,6 +41,7 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/guide_fun", native::guide_fun},
     NativeModule{"script/init_data", native::init_data},
     NativeModule{"script/activity_func", native::activity_func},
+    NativeModule{"script/test", native::animation_test},
 };
 
 }  // namespace

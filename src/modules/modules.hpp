@@ -37,5 +37,6 @@ void npc_fun(Runtime& rt);                 // script/npc_fun
 void guide_fun(Runtime& rt);               // script/guide_fun
 void init_data(Runtime& rt);               // script/init_data
 void activity_func(Runtime& rt);           // script/activity_func
+void animation_test(Runtime& rt);          // script/test
 
 }  // namespace gamelayer::native

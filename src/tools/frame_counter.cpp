@@ -176,14 +176,18 @@ void replace_file(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void get_dir_file(const std::filesystem::path& workdir, const DirFileCallback& callback, std::ostream& console) {
     for (std::string_view folder : dir_table) {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(workdir / folder, ec), end; !ec && it != end; it.increment(ec))
-            names.push_back(it->path().filename().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
+        for (const std::string& name : folder_entries(workdir / folder))
             if (ends_with_suffix(name)) callback(folder, name);
         message(console, {">" + std::string(folder)});
     }

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -20,6 +21,9 @@ namespace gamelayer::tools {
 
 // The folders the frame counter walks, in this order; a sheet found in several keeps the last count.
 inline constexpr std::array<std::string_view, 4> dir_table = {"./cloth/", "./weapon/", "./effect/", "./pet/"};
+
+// The names of the entries of `folder`, in byte order; a folder that cannot be listed has none.
+std::vector<std::string> folder_entries(const std::filesystem::path& folder);
 
 using DirFileCallback = std::function<void(std::string_view folder, std::string_view name)>;
 
