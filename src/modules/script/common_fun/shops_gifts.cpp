@@ -14,9 +14,9 @@ namespace {
 
 constexpr double kGuildShop = 17;
 constexpr double kActivationGift = 43;
-constexpr double kLevelSport = 10;  // the level competition
-constexpr double kMountSport = 11;  // the pet competition
-constexpr double kStoneSport = 12;  // the soul-stone competition
+constexpr int kLevelSport = 10;  // the level competition
+constexpr int kMountSport = 11;  // the pet competition
+constexpr int kStoneSport = 12;  // the soul-stone competition
 
 Value shop(Runtime& rt, const Value& id) {
     return rows::find_logged(rt, "gdShops", id, "g_get_shop_data, unknown shopID:");
@@ -72,7 +72,7 @@ Values g_get_level_sport_gift_data(Runtime& rt, const Values& a) {
 }
 
 // g_get_mount_sport_gift_data(index) and g_get_stone_sport_gift_data(index): datax and datay.
-template <double GiftId>
+template <int GiftId>
 Values sport_gift_data(Runtime& rt, const Values& a) {
     const Value step = prize_step(rt, GiftId, arg(a, 0));
     return {zero_or(step, "datax"), zero_or(step, "datay")};
