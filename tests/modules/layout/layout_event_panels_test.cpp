@@ -446,16 +446,7 @@ const std::vector<const char*>& event_absent_keys() {
     return keys;
 }
 
-class ShippedEventLayout : public ShippedSuite {
-protected:
-    static const Table& layout() { return *g("layout").table(); }
-    static double num(const std::string& key) {
-        const Value v = layout().get(Value(key));
-        EXPECT_TRUE(v.is_number()) << key;
-        return v.is_number() ? v.number() : std::nan("");
-    }
-    static bool has(const std::string& key) { return !layout().get(Value(key)).is_nil(); }
-};
+class ShippedEventLayout : public ShippedLayoutTable {};
 
 // ---- keys, kinds and values --------------------------------------------------------------------
 
@@ -521,15 +512,7 @@ TEST_F(ShippedEventLayout, DisplayTextsFollowTheBodyRuleOfTheModuleText) {
     for (const Expect& e : event_expected()) {
         SCOPED_TRACE(e.key);
         EXPECT_TRUE(body.count(e.key)) << "not in the sorted body";
-        const std::string head = "\t[\"" + e.key + "\"] = ";
-        const std::size_t at = text.find(head);
-        ASSERT_NE(at, std::string::npos);
-        const std::string value = text.substr(at + head.size(), text.find('\n', at) - at - head.size());
-        if (e.kind == "text") {
-            EXPECT_EQ(value, "text.get(\"layout_" + e.key + "\"),");
-        } else {
-            EXPECT_EQ(value.find("text.get"), std::string::npos) << value;
-        }
+        check_written(text, e);
     }
     EXPECT_EQ(layout().get(Value("investplan.label.page")), Value("1/1"));
     EXPECT_EQ(layout().get(Value("openactivity.label.page")), Value("1/1"));

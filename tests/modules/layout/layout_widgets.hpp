@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -144,6 +145,33 @@ inline void check_parts(const Table& layout, const std::vector<WidgetPart>& part
         for (const Expect& e : expand(part.widgets)) check_entry(layout, e, texts);
     }
 }
+
+// Checks how the module text writes an entry: a display text as text.get of its text key, any other
+// value without a lookup.
+inline void check_written(const std::string& text, const Expect& e) {
+    const std::string head = "\t[\"" + e.key + "\"] = ";
+    const std::size_t at = text.find(head);
+    ASSERT_NE(at, std::string::npos) << e.key;
+    const std::string value = text.substr(at + head.size(), text.find('\n', at) - at - head.size());
+    if (e.kind == "text") {
+        EXPECT_EQ(value, "text.get(\"" + text_key(e) + "\"),") << e.key;
+    } else {
+        EXPECT_EQ(value.find("text.get"), std::string::npos) << e.key << " = " << value;
+    }
+}
+
+// The shipped layer, with reads of the general layout table by key.
+class ShippedLayoutTable : public ShippedSuite {
+protected:
+    static const Table& layout() { return *g("layout").table(); }
+    // The number under a key; a failure and NaN where the key holds none.
+    static double num(const std::string& key) {
+        const Value v = layout().get(Value(key));
+        EXPECT_TRUE(v.is_number()) << key;
+        return v.is_number() ? v.number() : std::nan("");
+    }
+    static bool has(const std::string& key) { return !layout().get(Value(key)).is_nil(); }
+};
 
 // A key's family: its first word before "." or "_".
 inline std::string family_of(const std::string& key) { return key.substr(0, key.find_first_of("._")); }
