@@ -212,3 +212,48 @@ inline std::vector<Want> path(const std::string& image) { return {is("path", ima
 inline std::vector<Want> caption(const std::string& text_key) { return {text("text", text_key)}; }
 
 }  // namespace gamelayer::testing::screens
+
+namespace gamelayer::testing::screens {
+
+// One field that a record of a screen table sets.
+struct SetField {
+    std::string kind;
+    std::string key;
+    std::string field;
+    Value value;
+};
+
+// Every field that the records of the screen's table set, kind by kind (single values are left out).
+inline std::vector<SetField> set_fields(Layer& layer, std::string_view screen) {
+    std::vector<SetField> out;
+    const Value root = layer.rt->global("layout_" + std::string(screen));
+    if (!root.is_table()) return out;
+    for (const Value& kind : root.table()->keys()) {
+        const Value elements = root.table()->get(kind);
+        if (!elements.is_table()) continue;
+        for (const Value& key : elements.table()->keys()) {
+            const Value record = elements.table()->get(key);
+            if (!record.is_table()) continue;
+            for (const Value& field : record.table()->keys())
+                out.push_back({kind.str(), key.str(), field.str(), record.table()->get(field)});
+        }
+    }
+    return out;
+}
+
+// The fields that no record sets although they belong to the format: fy anywhere, dis of an image
+// button or check box, the anchor of an input box, check box or combo box.
+inline void check_unset_fields(Layer& layer, std::string_view screen) {
+    for (const SetField& f : set_fields(layer, screen)) {
+        SCOPED_TRACE(std::string(screen) + " " + f.kind + " " + f.key);
+        EXPECT_NE(f.field, "fy");
+        if (f.kind == "menuItemImg" || f.kind == "checkBox") {
+            EXPECT_NE(f.field, "dis");
+        }
+        if (f.kind == "editBox" || f.kind == "checkBox" || f.kind == "comboBox") {
+            EXPECT_TRUE(f.field != "ax" && f.field != "ay") << f.field;
+        }
+    }
+}
+
+}  // namespace gamelayer::testing::screens
