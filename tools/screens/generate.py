@@ -36,6 +36,8 @@ Lines that begin with "!" set the module's form:
     !no-text              the module neither loads the text table nor looks a text up
     !keep-guard           the table is passed through init_table_safely before it is assigned whole
     !empty KIND ...       kinds that stand as empty element tables
+    !twice KIND KEY       the element is given twice below and stands twice in the module, in the order
+                          given (the later entry wins when the module runs)
 
 The module lists kinds, element keys and fields in byte order of their names.
 """
@@ -164,6 +166,7 @@ class Screen:
         self.no_text = False
         self.keep_guard = False
         self.kinds = {}  # kind -> {key -> Value or {field -> Value}}
+        self.earlier = {}  # (kind, key) of a !twice element -> the entries before its last, in order
         self.rows = {}  # text key -> wording
         self.refs = []  # (text key, where) of display texts without a wording
 
@@ -202,6 +205,13 @@ def read_screen(path):
                     if screen.kinds.get(kind):
                         raise Fail(f"{where}: the kind {kind!r} has elements")
                     screen.kinds[kind] = {}
+            elif word == "twice":
+                parts = rest.split()
+                if len(parts) != 2 or parts[0] not in KINDS:
+                    raise Fail(f"{where}: !twice KIND KEY expected")
+                if parts[1] in screen.kinds.get(parts[0], {}):
+                    raise Fail(f"{where}: !twice stands before the element's first entry")
+                screen.earlier[(parts[0], parts[1])] = []
             else:
                 raise Fail(f"{where}: unknown line !{word}")
             current = None
@@ -221,7 +231,10 @@ def read_screen(path):
             key, i = read_word(raw, i, where, "an element key")
             elements = screen.kinds.setdefault(kind, {})
             if key in elements:
-                raise Fail(f"{where}: {kind} {key!r} is given twice")
+                earlier = screen.earlier.get((kind, key))
+                if earlier is None or earlier:
+                    raise Fail(f"{where}: {kind} {key!r} is given twice")
+                earlier.append(elements[key])
             if KINDS[kind] is None:
                 i = skip_blanks(raw, i)
                 if i == len(raw) or raw[i] == "#":
@@ -265,6 +278,9 @@ def read_screen(path):
                 record[field] = screen.display(v, f"layout_{screen.name}_{field}", where)
             else:
                 record[field] = Value(vk, v)
+    for (kind, key), earlier in screen.earlier.items():
+        if not earlier:
+            raise Fail(f"{path.relative_to(ROOT)}: !twice {kind} {key}, but the element is given once")
     return screen
 
 
@@ -301,12 +317,12 @@ def module_text(screen):
             continue
         lines.append(f"\t{kind} = {{")
         for key in byte_order(elements):
-            e = elements[key]
-            if isinstance(e, Value):
-                lines.append(f"\t\t{lua_key(key)} = {lua_value(e)},")
-            else:
-                fields = ", ".join(f"{lua_key(f)} = {lua_value(e[f])}" for f in byte_order(e))
-                lines.append(f"\t\t{lua_key(key)} = {{ {fields} }}," if fields else f"\t\t{lua_key(key)} = {{}},")
+            for e in screen.earlier.get((kind, key), []) + [elements[key]]:
+                if isinstance(e, Value):
+                    lines.append(f"\t\t{lua_key(key)} = {lua_value(e)},")
+                else:
+                    fields = ", ".join(f"{lua_key(f)} = {lua_value(e[f])}" for f in byte_order(e))
+                    lines.append(f"\t\t{lua_key(key)} = {{ {fields} }}," if fields else f"\t\t{lua_key(key)} = {{}},")
         lines.append("\t},")
     lines.append("}")
     return "\n".join(lines) + "\n"

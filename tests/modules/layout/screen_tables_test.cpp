@@ -23,6 +23,10 @@ class ScreenTables : public ShippedSuite {};
 TEST_F(ScreenTables, EachTableHoldsItsElementsPerKind) {
     using Counts = std::map<std::string, std::size_t>;
     const std::vector<std::pair<std::string, Counts>> tables = {
+        // the module text gives 42 point entries: "PanLongEquipList" stands twice
+        {"activity", {{"int", 58}, {"float", 1}, {"str", 46}, {"point", 41}, {"size", 6}, {"color", 11},
+                      {"sprite", 2}, {"scaleSprite", 5}, {"menuItemImg", 20}, {"menuItemLabelImg", 25},
+                      {"menuItemFont", 1}, {"label", 142}, {"checkBox", 2}}},
         {"chat", {{"int", 5}, {"float", 1}, {"str", 25}, {"point", 8}, {"size", 7}, {"color", 18}, {"sprite", 33},
                   {"scaleSprite", 5}, {"menuItemLabelImg", 14}, {"editBox", 1}}},
         {"common", {{"int", 5}, {"float", 3}, {"str", 48}, {"point", 3}, {"size", 5}, {"color", 7}, {"sprite", 37},

@@ -3,6 +3,7 @@
 // texts), colours and time-line flags, over captions, abbreviations and store values of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -283,6 +284,43 @@ TEST(StateLinesShipped, EveryCaptionIsShipped) {
     // Every property the lines read is held by its enumeration.
     EXPECT_EQ(layer.host.console, std::vector<std::string>{});
     EXPECT_EQ(layer.host.forbidden, 0);
+}
+
+// The escort line names the target through the activity screen's texts: each of targets 0 to 4 shows
+// its own text from the text table, and a target the screen has no text for shows "".
+TEST(StateLinesShipped, TheEscortLineShowsTheTargetsText) {
+    Layer layer;
+    layer.start();
+    const Value escort = layer.get("EID.mnhs");
+    const Value target = layer.get("EntityProp.attr_meinvhusong_mid");
+    ASSERT_TRUE(escort.is_number());
+    ASSERT_TRUE(target.is_number());
+    std::vector<Value> names;
+    for (int id = 0; id <= 5; ++id) {
+        SCOPED_TRACE(id);
+        layer.call("gdtolvik.set_data", {"hero", "prop_" + number_text(target.number()), id});
+        layer.host.clear();
+        layer.call("activity_build_activity_state", {escort});
+        // the first yellow piece: the target's name after caption 4
+        Value name;
+        for (const RecordedEvent& e : layer.host.events)
+            if (e.record->get("value_1") == Value(2) && e.record->get("value_4") == Value(2)) {
+                name = e.record->get("value_2");
+                break;
+            }
+        if (id == 5) {
+            EXPECT_EQ(name, Value(""));
+            continue;
+        }
+        const std::string key = "layout_activity_convoyBeautyTarget" + std::to_string(id);
+        const Value text = layer.get("text_info." + key);
+        ASSERT_TRUE(text.is_text());
+        EXPECT_NE(text, Value(key));
+        EXPECT_EQ(name, text);
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << "a text of its own";
+        names.push_back(name);
+        EXPECT_EQ(layer.host.lines_with("error: "), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
