@@ -47,6 +47,14 @@ TEST_F(ScreenTables, EachTableHoldsItsElementsPerKind) {
         {"task", {{"int", 1}, {"point", 3}, {"size", 4}, {"color", 3}, {"sprite", 3}, {"scaleSprite", 3},
                   {"menuItemImg", 3}, {"label", 1}}},
         {"team", {{"str", 1}, {"point", 2}, {"size", 2}, {"scaleSprite", 3}, {"menuItemImg", 1}, {"label", 1}}},
+        {"vip", {{"int", 48}, {"float", 2}, {"str", 2}, {"point", 7}, {"size", 5}, {"sprite", 17}, {"scaleSprite", 6},
+                 {"menuItemImg", 4}, {"menuItemLabelImg", 5}, {"label", 22}, {"editBox", 1}}},
+        {"guild", {{"int", 27}, {"str", 8}, {"point", 17}, {"size", 15}, {"sprite", 18}, {"scaleSprite", 27},
+                   {"menuItemImg", 11}, {"menuItemLabelImg", 32}, {"label", 66}}},
+        {"social", {{"int", 8}, {"str", 31}, {"point", 11}, {"size", 7}, {"sprite", 1}, {"scaleSprite", 22},
+                    {"menuItemImg", 2}, {"menuItemLabelImg", 12}, {"label", 32}, {"editBox", 1}}},
+        {"guide", {{"int", 3}, {"str", 35}, {"point", 11}, {"size", 4}, {"sprite", 48}, {"scaleSprite", 2},
+                   {"menuItemImg", 1}, {"menuItemLabelImg", 7}, {"label", 1}}},
     };
     for (const auto& [screen, counts] : tables) {
         SCOPED_TRACE(screen);
@@ -55,9 +63,15 @@ TEST_F(ScreenTables, EachTableHoldsItsElementsPerKind) {
 }
 
 // Every element of these tables is a single value of its kind's type, or a record whose fields are
-// those of its kind's getter (the wear button of the design table also gives its w and h).
+// those of its kind's getter (the wear button of the design table also gives its w and h). Fonts
+// are "Arial" but for the few names that stand beside it.
 TEST_F(ScreenTables, ElementsHoldTheirKindsValuesAndFields) {
-    for (const char* screen : {"chat", "common", "design", "loading", "map", "notification", "task", "team"}) {
+    const std::map<std::pair<std::string, std::string>, Value> other_fonts = {
+        {{"guild", "bdGongDianTitle"}, Value("Arila")},
+        {{"guild", "cancelApply"}, Value("")},
+        {{"social", "delRelationType4"}, Value("微软雅黑")}};
+    for (const char* screen : {"chat", "common", "design", "loading", "map", "notification", "task", "team", "vip",
+                               "guild", "social", "guide"}) {
         const Value root = g(std::string("layout_") + screen);
         ASSERT_TRUE(root.is_table()) << screen;
         for (const Value& kind : root.table()->keys()) {
@@ -69,8 +83,11 @@ TEST_F(ScreenTables, ElementsHoldTheirKindsValuesAndFields) {
                 EXPECT_TRUE(key.is_text());
                 const Value e = elements.table()->get(key);
                 if (getter.fields == std::vector<std::string>{""}) {
-                    EXPECT_EQ(e.is_text(), kind.str() == "str") << literal_text(e);
-                    EXPECT_EQ(e.is_number(), kind.str() != "str") << literal_text(e);
+                    // the VIP table's App Store product ids are texts under int
+                    const bool product_id = std::string(screen) == "vip" && kind.str() == "int" &&
+                                            key.str().rfind("appstore_rechargeid", 0) == 0;
+                    EXPECT_EQ(e.is_text(), kind.str() == "str" || product_id) << literal_text(e);
+                    EXPECT_EQ(e.is_number(), kind.str() != "str" && !product_id) << literal_text(e);
                     continue;
                 }
                 ASSERT_TRUE(e.is_table());
@@ -89,7 +106,8 @@ TEST_F(ScreenTables, ElementsHoldTheirKindsValuesAndFields) {
                     } else if (f == "r" || f == "g" || f == "b") {
                         EXPECT_TRUE(v.is_number() && v.number() >= 0 && v.number() <= 255);
                     } else if (f == "font") {
-                        EXPECT_EQ(v, Value("Arial"));
+                        const auto other = other_fonts.find({screen, key.str()});
+                        EXPECT_EQ(v, other == other_fonts.end() ? Value("Arial") : other->second);
                     }
                 }
                 EXPECT_TRUE(e.table()->get(Value("fy")).is_nil()) << "no record sets fy";
@@ -120,7 +138,8 @@ TEST_F(ScreenTables, AbsentScreensKindsAndElementsReadAsDefaults) {
 TEST_F(ScreenTables, StartUpFindsEveryTextOfTheseTables) {
     for (const std::string& line : layer->host.lines) {
         if (line.find("Can't find k:") == std::string::npos) continue;
-        for (const char* screen : {"chat", "common", "loading", "map", "notification", "task", "team"})
+        for (const char* screen : {"chat", "common", "loading", "map", "notification", "task", "team", "vip", "guild",
+                                   "social", "guide"})
             EXPECT_EQ(line.find(std::string("layout_") + screen + "_"), std::string::npos) << line;
     }
 }
@@ -130,7 +149,8 @@ TEST(ScreenModuleText, TheDesignModuleKeepsItsGuardAndLoadsNoTexts) {
     EXPECT_EQ(design.find("require"), std::string::npos);
     EXPECT_EQ(design.find("text.get"), std::string::npos);
     EXPECT_LT(design.find("layout_design = init_table_safely(layout_design)\n"), design.find("layout_design = {"));
-    for (const char* screen : {"chat", "common", "loading", "map", "notification", "task", "team"}) {
+    for (const char* screen : {"chat", "common", "loading", "map", "notification", "task", "team", "vip", "guild",
+                               "social", "guide"}) {
         const std::string text = read_file(shipped_content() / "layout" / (std::string("layout_") + screen + ".tbl"));
         const std::size_t req = text.find("\nrequire \"data/text\"\n");
         EXPECT_NE(req, std::string::npos) << screen;
