@@ -59,46 +59,88 @@ struct ParseCase {
     Commands commands;
 };
 
+// The entries a row of cases runs: the parse (gdChatBuilderHelper.sendChatText on channel 0), a chat
+// line (cb_build_chat_msg), the item check and the top note.
+enum class Entry { Parse, Line, ItemCheck, TopNote };
+
+struct EdgeRow {
+    Entry entry;
+    Values args;    // the text; for a line chatType, pid, playerName, gender, vipLevel, chatText
+    Commands want;  // the commands sent; for the item check and the top note, the one result
+    std::map<double, double> held = {};  // the player's items for the item check: instance id -> static id
+};
+
+TEST_F(ChatFunc, EdgeCaseRows) {
+    using enum Entry;
+    const std::vector<EdgeRow> rows = {
+        {Parse, {"[item:100,2,5]"}, {{7, 0, 100, 2, 5}}},
+        {Parse, {"[ item : 100 , 2 , 5 ]"}, {{7, 0, 100, 2, 5}}},
+        {Parse, {"[Item:1]"}, {}},
+        {Parse, {"[item:abc]"}, {{3, 0, "[item:abc]"}}},
+        {Parse, {"[player:12 Bob ]"}, {{5, 0, "Bob", 12}}},
+        {Parse, {"[player:12]"}, {{5, 0, "", 12}}},
+        {Parse, {"[player:12 7up]"}, {{5, 0, "up", 12}}},
+        {Parse, {"[player: Bob]"}, {{5, 0, "Bob", nil}}},
+        {Parse, {"[item: abc]"}, {{7, 0, nil, nil, nil}}},
+        {Parse, {"[emoticons:5]"}, {{4, 0, "emoticons5", "chat"}}},
+        {Parse, {"[emoticons:5 ]"}, {{4, 0, "emoticons5 ", "chat"}}},
+        {Parse, {"abc[emoticons:5]def"}, {{3, 0, "abc"}, {4, 0, "emoticons5", "chat"}, {3, 0, "def"}}},
+        {Parse, {"[emoticons:1][emoticons:2]"}, {{4, 0, "emoticons1", "chat"}, {4, 0, "emoticons2", "chat"}}},
+        {Parse, {"[item:1 [emoticons:2]"}, {{7, 0, 1, nil, nil}}},
+        {Parse, {"[item:1 abc"}, {{3, 0, "[item:1 abc"}}},
+        {Parse, {"[foo:1] x"}, {{3, 0, " x"}}},
+        {Line, {1, 5, "Bob", 1, 3, "hi"}, {{1}, {3, 1, "<Sys>"}, {3, 1, ": hi"}, {2, 1}}},
+        {Line, {2, 5, "Bob", 2, 0, "hi"}, {{1}, {3, 2, "<World>"}, {5, 2, "Bob", 5}, {6, 2, "F"}, {3, 2, ": hi"}, {2, 2}}},
+        {Line,
+         {8, -1, "GM", 1, 0, "hi"},
+         {{1}, {3, 8, "<GM>"}, {3, 8, "To "}, {4, 8, "logo", "chat"}, {20, 8, "GM", -1}, {3, 8, " (sent)"}, {3, 8, ": hi"}, {2, 8}}},
+        {ItemCheck, {"[item:100,0,7]"}, {{0}}, {{7, 100}}},
+        {ItemCheck, {"[item:100,0,7]"}, {{1}}, {{7, 101}}},
+        {ItemCheck, {"[item:100,0,7]"}, {{1}}, {}},
+        {TopNote, {"Hello [position:10,20,3]"}, {{"{yHello }{w(10,20)}"}}},
+    };
+    for (const EdgeRow& row : rows) {
+        std::string call;
+        for (const Value& a : row.args) call += " " + literal_text(a);
+        SCOPED_TRACE(call);
+        switch (row.entry) {
+            case Parse: EXPECT_EQ(parse(row.args[0]), row.want); break;
+            case Line: EXPECT_EQ(line(row.args), row.want); break;
+            case ItemCheck:
+                layer.host.item_sids = row.held;
+                EXPECT_EQ(layer.call("cb_test_chat_send_item", row.args), row.want[0]);
+                break;
+            case TopNote: EXPECT_EQ(layer.call("cb_convert_top_note_msg", row.args), row.want[0]); break;
+        }
+    }
+    EXPECT_TRUE(layer.host.lines_with("error: ").empty());
+}
+
+// Further texts: white space of every kind, numbers parts, keys and brackets in odd places.
 TEST_F(ChatFunc, ElementsAndLabelsOfAText) {
     const std::vector<ParseCase> cases = {
-        {"[item:100,2,5]", {{7, 0, 100, 2, 5}}},
-        {"[ item : 100 , 2 , 5 ]", {{7, 0, 100, 2, 5}}},
         {"[\n\titem\r\n:\v\f7]", {{7, 0, 7, nil, nil}}},
         {"[item:1,2,3,4]", {{7, 0, 1, 2, 3}}},
         {"[item:,]", {{7, 0, nil, nil, nil}}},
         {"[item:007]", {{7, 0, 7, nil, nil}}},
-        {"[Item:1]", {}},
-        {"[item:abc]", {{3, 0, "[item:abc]"}}},
         {"[item:\tabc]", {{3, 0, "[item:\tabc]"}}},
         {"[\xc3\xadtem:1]", {{3, 0, "[\xc3\xadtem:1]"}}},
         {"[item 1]", {{3, 0, "[item 1]"}}},
         {"[:1]", {{3, 0, "[:1]"}}},
-        {"[player:12 Bob ]", {{5, 0, "Bob", 12}}},
-        {"[player:12]", {{5, 0, "", 12}}},
-        {"[player:12 7up]", {{5, 0, "up", 12}}},
         {"[player:12 Bo\nb\t\n]", {{5, 0, "Bo\nb", 12}}},
         {"[player:1 a [b]", {{5, 0, "a [b", 1}}},
         {"[player:1 a]b]", {{5, 0, "a", 1}, {3, 0, "b]"}}},
-        // A single blank after the colon is a numbers part of its own; other white space before the
-        // name stays in it.
-        {"[player: Bob]", {{5, 0, "Bob", nil}}},
+        // Before a name, the last blank after the colon is the numbers part; white space behind it
+        // stays in the name.
         {"[player:\t Bob]", {{5, 0, "Bob", nil}}},
         {"[player: \tBob]", {{5, 0, "\tBob", nil}}},
-        {"[item: abc]", {{7, 0, nil, nil, nil}}},
         {"[scene:1,2,3][npc:4][monster:5,6][activity:7][position:8,9,10]",
          {{8, 0, 1, 2, 3}, {9, 0, 4, nil, nil}, {10, 0, 5, 6, nil}, {11, 0, 7, nil, nil}, {12, 0, 8, 9, 10}}},
         {"[team:42 anything]", {{13, 0, "Join", 42}}},
-        {"[emoticons:5]", {{4, 0, "emoticons5", "chat"}}},
-        {"[emoticons:5 ]", {{4, 0, "emoticons5 ", "chat"}}},
         // The white space after the colon takes the blanks before a digit or a comma.
         {"[emoticons: 1, 2]", {{4, 0, "emoticons1, 2", "chat"}}},
         {"[emoticons:\n , 1]", {{4, 0, "emoticons, 1", "chat"}}},
-        {"abc[emoticons:5]def", {{3, 0, "abc"}, {4, 0, "emoticons5", "chat"}, {3, 0, "def"}}},
-        {"[emoticons:1][emoticons:2]", {{4, 0, "emoticons1", "chat"}, {4, 0, "emoticons2", "chat"}}},
-        {"[item:1 [emoticons:2]", {{7, 0, 1, nil, nil}}},
-        {"[item:1 abc", {{3, 0, "[item:1 abc"}}},
         {"[[item:1]", {{3, 0, "["}, {7, 0, 1, nil, nil}}},
-        {"[foo:1] x", {{3, 0, " x"}}},
         {"a[foo:1]b", {{3, 0, "a"}, {3, 0, "b"}}},
         {"", {}},
     };
@@ -142,16 +184,9 @@ struct LineCase {
 
 TEST_F(ChatFunc, ChatLines) {
     const std::vector<LineCase> cases = {
-        {"channel 1 shows no sender", {1, 5, "Bob", 1, 3, "hi"}, {{1}, {3, 1, "<Sys>"}, {3, 1, ": hi"}, {2, 1}}},
-        {"a female sender without VIP",
-         {2, 5, "Bob", 2, 0, "hi"},
-         {{1}, {3, 2, "<World>"}, {5, 2, "Bob", 5}, {6, 2, "F"}, {3, 2, ": hi"}, {2, 2}}},
         {"a male sender with VIP",
          {2, 5, "Bob", 1, 3, "hi"},
          {{1}, {3, 2, "<World>"}, {5, 2, "Bob", 5}, {6, 2, "M"}, {4, 2, "vip3", "common"}, {3, 2, ": hi"}, {2, 2}}},
-        {"a GM line from below zero",
-         {8, -1, "GM", 1, 0, "hi"},
-         {{1}, {3, 8, "<GM>"}, {3, 8, "To "}, {4, 8, "logo", "chat"}, {20, 8, "GM", -1}, {3, 8, " (sent)"}, {3, 8, ": hi"}, {2, 8}}},
         {"a whisper received",
          {6, 7, "Ann", 2, 1, "[emoticons:3]"},
          {{1}, {3, 6, "<Whisper>"}, {5, 6, "Ann", 7}, {6, 6, "F"}, {4, 6, "vip1", "common"}, {3, 6, " says"}, {3, 6, ": "},
@@ -230,9 +265,6 @@ struct ItemCheckCase {
 
 TEST_F(ChatFunc, ItemCheck) {
     const std::vector<ItemCheckCase> cases = {
-        {"the item is held", "[item:100,0,7]", {{7, 100}}, 0, {"7"}},
-        {"another static id", "[item:100,0,7]", {{7, 101}}, 1, {"7"}},
-        {"an unknown instance", "[item:100,0,7]", {}, 1, {"7"}},
         {"a static id of 0", "[item:0,0,7]", {{7, 0}}, 1, {"7"}},
         {"one of two links fails", "[item:100,0,7] and [item:200,0,8]", {{7, 100}, {8, 100}}, 1, {"7", "8"}},
         {"both links hold", "x[item:100,0,7][item:200,0,8]", {{7, 100}, {8, 200}}, 0, {"7", "8"}},
@@ -268,7 +300,6 @@ TEST_F(ChatFunc, TopNotes) {
         });
     }
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Hello [position:10,20,3]", "{yHello }{w(10,20)}"},
         {"[player:12 Bob]", "{bBob}"},
         {"[item:100,2,5]", "{y[g_get_item_name(100)]}"},
         {"[scene:3,4][npc:5][monster:6][activity:7]",
