@@ -133,9 +133,11 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeys[] = {
-    {"emoticons", kImage, Kind::Emoticon}, {"item", kItem, Kind::Link},         {"scene", kScene, Kind::Link},
-    {"npc", kNpc, Kind::Link},             {"monster", kMonster, Kind::Link},   {"activity", kActivity, Kind::Link},
-    {"position", kPosition, Kind::Link},   {"player", kPlayer, Kind::Player},   {"team", kTeam, Kind::Team},
+    {"emoticons", kImage, Kind::Emoticon}, {"item", kItem, Kind::Link},
+    {"scene", kScene, Kind::Link},         {"npc", kNpc, Kind::Link},
+    {"monster", kMonster, Kind::Link},     {"activity", kActivity, Kind::Link},
+    {"position", kPosition, Kind::Link},   {"player", kPlayer, Kind::Player},
+    {"team", kTeam, Kind::Team},
 };
 
 void send_label(const Dispatch& d, const Value& chat_type, std::string_view label) {
@@ -151,7 +153,9 @@ void send_element(Runtime& rt, const Dispatch& d, const Value& chat_type, const 
         const Value command(row.command);
         switch (row.kind) {
             case Kind::Link: d({command, chat_type, number(0), number(1), number(2)}); break;
-            case Kind::Emoticon: d({command, chat_type, Value("emoticons" + std::string(e.numbers)), Value("chat")}); break;
+            case Kind::Emoticon:
+                d({command, chat_type, Value("emoticons" + std::string(e.numbers)), Value("chat")});
+                break;
             case Kind::Player: d({command, chat_type, Value(e.rest), number(0)}); break;
             case Kind::Team: d({command, chat_type, text(rt, "chat_func_1"), number(0)}); break;
         }
@@ -190,7 +194,7 @@ void send_chat_line(Runtime& rt, const Dispatch& d, const Values& a) {
     const Value chat_type = arg(a, 0).is_nil() ? Value(0) : arg(a, 0);
     const Value& pid = arg(a, 1);
     const std::string name = text_arg(arg(a, 2));
-    const bool private_line = rows::is_number(chat_type, 6) || rows::is_number(chat_type, 8);
+    const bool whisper_or_gm = rows::is_number(chat_type, 6) || rows::is_number(chat_type, 8);
     const bool gm_line = rows::is_number(chat_type, 8);
     const bool from_below_zero = pid.is_number() && pid.number() < 0;
 
@@ -198,7 +202,7 @@ void send_chat_line(Runtime& rt, const Dispatch& d, const Values& a) {
     d({Value(kLabel), chat_type,
        Value(chat_string(rt, "channelHead") + chat_string(rt, "channel" + text_arg(chat_type)) +
              chat_string(rt, "channelTail"))});
-    if (private_line && from_below_zero) send_label(d, chat_type, text_arg(text(rt, "chat_func_2")));
+    if (whisper_or_gm && from_below_zero) send_label(d, chat_type, text_arg(text(rt, "chat_func_2")));
     if (!rows::is_number(chat_type, 1) && !name.empty()) {
         if (gm_line) {
             d({Value(kImage), chat_type, Value("logo"), Value("chat")});
@@ -211,7 +215,7 @@ void send_chat_line(Runtime& rt, const Dispatch& d, const Values& a) {
                 d({Value(kImage), chat_type, Value("vip" + number_text(vip.number())), Value("common")});
         }
     }
-    if (private_line)
+    if (whisper_or_gm)
         send_label(d, chat_type, text_arg(from_below_zero ? text(rt, "chat_func_3") : text(rt, "chat_func_4")));
     send_chat_text(rt, d, chat_type, ": " + text_arg(arg(a, 5)));
     d({Value(kLineEnd), chat_type});
@@ -219,7 +223,9 @@ void send_chat_line(Runtime& rt, const Dispatch& d, const Values& a) {
 
 // The dispatcher of the host's chat panels: each command as a "lua_change" event from `source`.
 Dispatch event_dispatcher(Runtime& rt, std::string_view source) {
-    return [&rt, source](const Values& v) { line_builder::raise(rt, source, arg(v, 0), arg(v, 1), arg(v, 2), arg(v, 3), arg(v, 4)); };
+    return [&rt, source](const Values& v) {
+        line_builder::raise(rt, source, arg(v, 0), arg(v, 1), arg(v, 2), arg(v, 3), arg(v, 4));
+    };
 }
 
 // A dispatcher the host passed: its function, called with the values of each command.
@@ -269,7 +275,8 @@ Values cb_test_chat_send_item(Runtime& rt, const Values& a) {
             return;
         }
         const Value held = item_sid(rt, instance);
-        if (!held.is_number() || !(held.number() > 0) || !sid.is_number() || held.number() != sid.number()) failed = true;
+        if (!held.is_number() || !(held.number() > 0) || !sid.is_number() || held.number() != sid.number())
+            failed = true;
     };
     send_chat_text(rt, check, Value(0), text_arg(arg(a, 0)));
     return {Value(failed ? 1 : 0)};
@@ -278,7 +285,9 @@ Values cb_test_chat_send_item(Runtime& rt, const Values& a) {
 std::string run(char letter, std::string_view text) { return "{" + std::string(1, letter) + std::string(text) + "}"; }
 
 // The first result of a name query for the first number of a link.
-std::string name_of(Runtime& rt, std::string_view query, const Value& id) { return text_arg(arg(rt.call(query, {id}), 0)); }
+std::string name_of(Runtime& rt, std::string_view query, const Value& id) {
+    return text_arg(arg(rt.call(query, {id}), 0));
+}
 
 // cb_convert_top_note_msg(baseString): the message as colour runs.
 Values cb_convert_top_note_msg(Runtime& rt, const Values& a) {
@@ -296,7 +305,8 @@ Values cb_convert_top_note_msg(Runtime& rt, const Values& a) {
             case kPosition:
                 // A position needs both numbers; a link with fewer shows nothing.
                 if (first.is_number() && arg(v, 3).is_number())
-                    note += run(rich_text::kWhite, "(" + number_text(first.number()) + "," + number_text(arg(v, 3).number()) + ")");
+                    note += run(rich_text::kWhite,
+                                "(" + number_text(first.number()) + "," + number_text(arg(v, 3).number()) + ")");
                 break;
             default: break;  // emoticons and team links show nothing
         }
@@ -322,7 +332,9 @@ Values with_dispatcher(Runtime& rt, const Values& a, std::string_view message) {
 void op_start(Runtime&, const Dispatch& d, const Values&) { d({Value(kLineStart)}); }
 void op_stop(Runtime&, const Dispatch& d, const Values& a) { d({Value(kLineEnd), arg(a, 1)}); }
 void op_send_label(Runtime&, const Dispatch& d, const Values& a) { send_label(d, arg(a, 1), text_arg(arg(a, 2))); }
-void op_send_chat_text(Runtime& rt, const Dispatch& d, const Values& a) { send_chat_text(rt, d, arg(a, 1), text_arg(arg(a, 2))); }
+void op_send_chat_text(Runtime& rt, const Dispatch& d, const Values& a) {
+    send_chat_text(rt, d, arg(a, 1), text_arg(arg(a, 2)));
+}
 
 Values helper_start(Runtime& rt, const Values& a) {
     return with_dispatcher<op_start>(rt, a, "gdChatBuilderHelper.start, dispatcher is not a function:");

@@ -16,7 +16,8 @@ using namespace gamelayer::testing;
 
 namespace {
 
-constexpr std::string_view kFixture = R"rows(text_info = {chat_func_1 = "Join", chat_func_2 = "To ", chat_func_3 = " (sent)",
+constexpr std::string_view kFixture =
+    R"rows(text_info = {chat_func_1 = "Join", chat_func_2 = "To ", chat_func_3 = " (sent)",
 	chat_func_4 = " says"}
 layout_chat = {str = {channelHead = "<", channel0 = "Zero", channel1 = "Sys", channel2 = "World", channel6 = "Whisper",
 	channel8 = "GM", channelTail = ">", boy = "M", girl = "F"}}
@@ -65,8 +66,8 @@ enum class Entry { Parse, Line, ItemCheck, TopNote };
 
 struct EdgeRow {
     Entry entry;
-    Values args;    // the text; for a line chatType, pid, playerName, gender, vipLevel, chatText
-    Commands want;  // the commands sent; for the item check and the top note, the one result
+    Values args;                         // the text; for a line chatType, pid, playerName, gender, vipLevel, chatText
+    Commands want;                       // the commands sent; for the item check and the top note, the one result
     std::map<double, double> held = {};  // the player's items for the item check: instance id -> static id
 };
 
@@ -90,10 +91,19 @@ TEST_F(ChatFunc, EdgeCaseRows) {
         {Parse, {"[item:1 abc"}, {{3, 0, "[item:1 abc"}}},
         {Parse, {"[foo:1] x"}, {{3, 0, " x"}}},
         {Line, {1, 5, "Bob", 1, 3, "hi"}, {{1}, {3, 1, "<Sys>"}, {3, 1, ": hi"}, {2, 1}}},
-        {Line, {2, 5, "Bob", 2, 0, "hi"}, {{1}, {3, 2, "<World>"}, {5, 2, "Bob", 5}, {6, 2, "F"}, {3, 2, ": hi"}, {2, 2}}},
+        {Line,
+         {2, 5, "Bob", 2, 0, "hi"},
+         {{1}, {3, 2, "<World>"}, {5, 2, "Bob", 5}, {6, 2, "F"}, {3, 2, ": hi"}, {2, 2}}},
         {Line,
          {8, -1, "GM", 1, 0, "hi"},
-         {{1}, {3, 8, "<GM>"}, {3, 8, "To "}, {4, 8, "logo", "chat"}, {20, 8, "GM", -1}, {3, 8, " (sent)"}, {3, 8, ": hi"}, {2, 8}}},
+         {{1},
+          {3, 8, "<GM>"},
+          {3, 8, "To "},
+          {4, 8, "logo", "chat"},
+          {20, 8, "GM", -1},
+          {3, 8, " (sent)"},
+          {3, 8, ": hi"},
+          {2, 8}}},
         {ItemCheck, {"[item:100,0,7]"}, {{0}}, {{7, 100}}},
         {ItemCheck, {"[item:100,0,7]"}, {{1}}, {{7, 101}}},
         {ItemCheck, {"[item:100,0,7]"}, {{1}}, {}},
@@ -189,17 +199,20 @@ TEST_F(ChatFunc, ChatLines) {
          {{1}, {3, 2, "<World>"}, {5, 2, "Bob", 5}, {6, 2, "M"}, {4, 2, "vip3", "common"}, {3, 2, ": hi"}, {2, 2}}},
         {"a whisper received",
          {6, 7, "Ann", 2, 1, "[emoticons:3]"},
-         {{1}, {3, 6, "<Whisper>"}, {5, 6, "Ann", 7}, {6, 6, "F"}, {4, 6, "vip1", "common"}, {3, 6, " says"}, {3, 6, ": "},
-          {4, 6, "emoticons3", "chat"}, {2, 6}}},
-        {"no name: no sender parts",
-         {2, 5, "", 1, 3, "hi"},
-         {{1}, {3, 2, "<World>"}, {3, 2, ": hi"}, {2, 2}}},
+         {{1},
+          {3, 6, "<Whisper>"},
+          {5, 6, "Ann", 7},
+          {6, 6, "F"},
+          {4, 6, "vip1", "common"},
+          {3, 6, " says"},
+          {3, 6, ": "},
+          {4, 6, "emoticons3", "chat"},
+          {2, 6}}},
+        {"no name: no sender parts", {2, 5, "", 1, 3, "hi"}, {{1}, {3, 2, "<World>"}, {3, 2, ": hi"}, {2, 2}}},
         {"a channel without a name still sends its label",
          {3, 5, "", 1, 0, "hi"},
          {{1}, {3, 3, "<>"}, {3, 3, ": hi"}, {2, 3}}},
-        {"nothing given: channel 0 and an empty text",
-         {},
-         {{1}, {3, 0, "<Zero>"}, {3, 0, ": "}, {2, 0}}},
+        {"nothing given: channel 0 and an empty text", {}, {{1}, {3, 0, "<Zero>"}, {3, 0, ": "}, {2, 0}}},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,18 +235,20 @@ TEST_F(ChatFunc, DefaultDispatchersRaiseEvents) {
             EXPECT_EQ(e.record->get("source"), Value(source));
             EXPECT_EQ(e.record->get("target"), Value(""));
             Values v;
-            for (const char* key : {"value_1", "value_2", "value_3", "value_4", "value_5"}) v.push_back(e.record->get(key));
+            for (const char* key : {"value_1", "value_2", "value_3", "value_4", "value_5"})
+                v.push_back(e.record->get(key));
             values.push_back(v);
         }
-        const Commands want = {{1, 9, 9, 9, 9},          {3, 2, "<World>", 9, 9}, {5, 2, "Bob", 5, 9},
-                               {6, 2, "F", 5, 9},        {3, 2, ": hi", 5, 9},    {2, 2, ": hi", 5, 9}};
+        const Commands want = {{1, 9, 9, 9, 9},   {3, 2, "<World>", 9, 9}, {5, 2, "Bob", 5, 9},
+                               {6, 2, "F", 5, 9}, {3, 2, ": hi", 5, 9},    {2, 2, ": hi", 5, 9}};
         EXPECT_EQ(values, want);
     }
     // A dispatcher that is not a function is logged and the default one takes its place.
     layer.host.clear();
     EXPECT_TRUE(layer.call("cb_build_chat_msg", {1, 5, "Bob", 1, 0, "hi", 7}).empty());
     EXPECT_EQ(layer.host.events.size(), 4u);
-    EXPECT_EQ(layer.host.lines_with("error: "), std::vector<std::string>{"cb_build_chat_msg, dispatcher is not a function:\t7"});
+    EXPECT_EQ(layer.host.lines_with("error: "),
+              std::vector<std::string>{"cb_build_chat_msg, dispatcher is not a function:\t7"});
 }
 
 TEST_F(ChatFunc, BuilderHelperOperations) {
@@ -249,8 +264,8 @@ TEST_F(ChatFunc, BuilderHelperOperations) {
     for (const char* op : {"start", "stop", "sendLabel", "sendChatText"}) {
         layer.host.clear();
         EXPECT_TRUE(layer.call(std::string("gdChatBuilderHelper.") + op, {"f", 0, "[item:1]"}).empty());
-        EXPECT_EQ(layer.host.lines_with("error: "),
-                  std::vector<std::string>{"gdChatBuilderHelper." + std::string(op) + ", dispatcher is not a function:\tf"});
+        EXPECT_EQ(layer.host.lines_with("error: "), std::vector<std::string>{"gdChatBuilderHelper." + std::string(op) +
+                                                                             ", dispatcher is not a function:\tf"});
         EXPECT_TRUE(layer.host.events.empty());
     }
 }
@@ -294,7 +309,8 @@ TEST_F(ChatFunc, ItemCheck) {
 
 TEST_F(ChatFunc, TopNotes) {
     // Name queries of the test's own, each answering the kind and the id it was asked for.
-    for (const char* query : {"g_get_item_name", "cb_get_scene_name", "cb_get_npc_name", "g_get_monster_name", "get_activity_name"}) {
+    for (const char* query :
+         {"g_get_item_name", "cb_get_scene_name", "cb_get_npc_name", "g_get_monster_name", "get_activity_name"}) {
         place(*layer.rt, query, [q = std::string(query)](Runtime&, const Values& a) -> Values {
             return {Value(q + "(" + literal_text(arg(a, 0)) + ")")};
         });
@@ -318,9 +334,10 @@ TEST_F(ChatFunc, TopNotes) {
 
 // Through the console host: a chat line with a player link and an item link prints its commands.
 TEST(ChatFuncExecutable, ChatLineWithLinks) {
-    const auto [status, out] = run_executable(
-        {"run"}, "call cb_build_chat_msg 2 5 \"Bob\" 1 0 \"[player:12 Ann] has [item:100,0,7]\"\n"
-                 "call cb_test_chat_send_item \"[item:100,0,7]\"\n");
+    const auto [status, out] =
+        run_executable({"run"},
+                       "call cb_build_chat_msg 2 5 \"Bob\" 1 0 \"[player:12 Ann] has [item:100,0,7]\"\n"
+                       "call cb_test_chat_send_item \"[item:100,0,7]\"\n");
     EXPECT_EQ(status, 0) << out;
     std::vector<std::string> lines;
     for (const std::string& l : split_lines(out))
