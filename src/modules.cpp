@@ -42,6 +42,7 @@ constexpr std::array kNativeModules = {
     NativeModule{"script/init_data", native::init_data},
     NativeModule{"script/activity_func", native::activity_func},
     NativeModule{"script/test", native::animation_test},
+    NativeModule{"script/chat_func", native::chat_func},
 };
 
 }  // namespace

@@ -99,6 +99,11 @@ HostServices console_host(Runtime& rt, LineSink sink, ConsoleTally* tally) {
             return {};
         });
     }
+    // The player's items by instance id: the console host holds none, so it answers nothing.
+    s.extra.emplace_back("Items.getItemSID", [out](Runtime&, const Values& a) -> Values {
+        out(LineKind::Setter, "Items.getItemSID: " + join_plain(a, "\t"));
+        return {};
+    });
     return s;
 }
 

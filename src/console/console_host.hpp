@@ -38,6 +38,7 @@ struct ConsoleTally {
 //   send NAME: V5 V4 V3 V2 V1
 //   patch ID: N bytes      IsDebug: false
 //   NAME: A<TAB>B ...      (a setter the host provides, e.g. "minimap.setMapInfo: ...")
+//   Items.getItemSID: ID   (the item lookup; the console host holds no items and answers nothing)
 HostServices console_host(Runtime& rt, LineSink out, ConsoleTally* tally = nullptr);
 
 // The host's operation numbers in its table Opcode that the notes compare gain reasons with.

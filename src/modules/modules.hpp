@@ -38,5 +38,6 @@ void guide_fun(Runtime& rt);               // script/guide_fun
 void init_data(Runtime& rt);               // script/init_data
 void activity_func(Runtime& rt);           // script/activity_func
 void animation_test(Runtime& rt);          // script/test
+void chat_func(Runtime& rt);               // script/chat_func
 
 }  // namespace gamelayer::native

@@ -63,6 +63,14 @@ void install_fake_host(Runtime& rt, FakeHost& host) {
                 host.patches.emplace_back(plain_text(arg(a, 0)), plain_text(arg(a, 1)));
                 return f(r, a);
             });
+        } else if (name == "Items.getItemSID") {
+            s.extra.emplace_back(name, [&host, f = fn](Runtime& r, const Values& a) -> Values {
+                f(r, a);
+                const Value& id = arg(a, 0);
+                const auto held = id.is_number() ? host.item_sids.find(id.number()) : host.item_sids.end();
+                if (held == host.item_sids.end()) return {};
+                return {Value(held->second)};
+            });
         } else {
             s.extra.emplace_back(name, fn);
         }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <ostream>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ struct FakeHost {
     int forbidden = 0;
     std::vector<std::pair<std::string, std::string>> patches;  // CachePatchCleartext(id, text), in order
     std::vector<RecordedCall> calls;                            // calls of place_recorders' functions, in order
+    // The player's items for Items.getItemSID: instance id -> static id (an instance not here answers
+    // nothing). clear() empties it too.
+    std::map<double, double> item_sids;
     // Every call in the console host's line form, in order ("info: ...", "note 1: ...", ...).
     std::vector<std::string> lines;
 

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "modules/modules.hpp"
+#include "modules/script/common_fun/rich_text.hpp"
 #include "modules/shared/support.hpp"
 
 namespace gamelayer::native {
 
 namespace {
+
+using rich_text::ascii_letter;
+using rich_text::text_arg;
 
 struct Color {
     int r, g, b;
@@ -27,8 +31,9 @@ struct Letter {
 
 // The colour letters; any other letter (upper case included) is white.
 constexpr Letter kColorData[] = {
-    {'r', {255, 0, 0}},    {'g', {0, 255, 0}},     {'b', {0, 138, 232}}, {'j', {253, 168, 35}},
-    {'y', {246, 255, 0}}, {'o', {255, 127, 0}}, {'w', {255, 255, 255}},
+    {rich_text::kRed, {255, 0, 0}},      {rich_text::kGreen, {0, 255, 0}},     {rich_text::kBlue, {0, 138, 232}},
+    {rich_text::kGold, {253, 168, 35}},  {rich_text::kYellow, {246, 255, 0}}, {rich_text::kOrange, {255, 127, 0}},
+    {rich_text::kWhite, {255, 255, 255}},
 };
 
 Color color_of(char letter) {
@@ -37,21 +42,12 @@ Color color_of(char letter) {
     return kWhite;
 }
 
-bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 struct Segment {
     Value text;
     Color color;
 };
 
 using SegmentBuffer = std::vector<Segment>;
-
-// A text argument: a text as it is, a number in its decimal text, anything else empty.
-std::string text_arg(const Value& v) {
-    if (v.is_text()) return v.str();
-    if (v.is_number()) return number_text(v.number());
-    return {};
-}
 
 // Splits `text` into `out`. Everything is bytes: the marks are matched literally, and a tag needs an
 // ASCII letter right after its opening mark.
