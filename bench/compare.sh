@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 if [ ! -x "$build/bench/read_module" ] || [ ! -x "$build/bench/gen_items" ] || [ ! -x "$build/gamelayer" ]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release --target read_module gen_items gamelayer >/dev/null
+  cmake --build --preset release --target read_module gen_items gamelayer bench_calls >/dev/null
   build=build/release
 fi
 scripts/install-deps.sh --compare
@@ -70,3 +70,22 @@ print(f"gamelayer run:    {ot * 1000:.1f} ms, peak {om:.1f} MB")
 print(f"lua5.4 startup:   {lt * 1000:.1f} ms, peak {lm:.1f} MB")
 print(f"time ratio (ours / lua5.4): {ot / lt:.3f}   memory ratio: {om / lm:.3f}")
 PY
+
+# A host call by name against the same call made inside lua5.4 (best of five runs each).
+if [ -x "$build/bench/bench_calls" ]; then
+  "$build/bench/bench_calls" --benchmark_filter='BM_CallTeamRewardExp' --benchmark_repetitions=5 \
+    --benchmark_format=json > "$work/calls.json" 2>/dev/null
+  for _ in 1 2 3 4 5; do lua5.4 bench/calls.lua 5000000; done > "$work/lua_calls.txt"
+  python3 - "$work/calls.json" "$work/lua_calls.txt" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+def best(name):
+    return min(b["real_time"] for b in runs if b.get("run_name") == name and b.get("run_type") == "iteration")
+by_name, resolved = best("BM_CallTeamRewardExp"), best("BM_CallTeamRewardExpResolved")
+lua = min(float(l) for l in open(sys.argv[2]) if l.strip())
+print("host call of gdGame.getTeamRewardExp(3, 1000)")
+print(f"gamelayer by name:  {by_name:.1f} ns   ratio {by_name / lua:.3f}")
+print(f"gamelayer resolved: {resolved:.1f} ns   ratio {resolved / lua:.3f}")
+print(f"lua5.4 in-language: {lua:.1f} ns")
+PY
+fi

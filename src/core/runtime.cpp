@@ -174,6 +174,49 @@ Values Runtime::call(std::string_view dotted_name, const Values& args) {
     }
 }
 
+Runtime::Resolved Runtime::resolve(std::string_view dotted_name) const {
+    Resolved r;
+    r.name_ = std::string(dotted_name);
+    const Table* t = globals_.get();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = dotted_name.find('.', start);
+        const std::string_view step =
+            dotted_name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::size_t at = t->position(step);
+        if (at == Table::npos) return r;
+        Value v = t->get(step);
+        r.steps_.push_back(Resolved::Step{t, at, t->key_at(at), v});
+        if (dot == std::string_view::npos) {
+            r.type_ = v.type();
+            if (v.is_function()) r.function_ = FunctionRef(v.function());
+            return r;
+        }
+        if (!v.is_table()) return r;
+        t = v.table();
+        start = dot + 1;
+    }
+}
+
+bool Runtime::current(const Resolved& handle) const noexcept {
+    if (!handle.function_ || handle.steps_.empty() || handle.steps_.front().table != globals_.get()) return false;
+    // From the registry down: a table is looked into only after its holder was found to still hold it.
+    for (const Resolved::Step& s : handle.steps_)
+        if (!s.table->holds_at(s.position, s.key, s.value)) return false;
+    return true;
+}
+
+Values Runtime::call(Resolved& handle, const Values& args) {
+    if (!current(handle)) handle = resolve(handle.name_);
+    if (!handle.function_)
+        throw Error("call of \"" + handle.name_ + "\": not a function (" + type_name(handle.type_) + ")");
+    try {
+        return handle.function_->call(*this, args);
+    } catch (const std::bad_alloc&) {
+        throw Error("call of \"" + handle.name_ + "\": out of memory");
+    }
+}
+
 Values Runtime::call_value(const Value& fn, const Values& args, std::string_view what) {
     const auto named = [what] { return what.empty() ? std::string("a value") : "\"" + std::string(what) + "\""; };
     if (!fn.is_function()) throw Error("call of " + named() + ": not a function (" + type_name(fn.type()) + ")");
