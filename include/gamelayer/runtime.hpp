@@ -105,6 +105,8 @@ public:
     void start();
 
     // Calls the function at a global name; a dotted name reaches a member ("text.get", "gdtolvik.set_data").
+    // The names called last are kept resolved (see Resolved below), so a name called again is found
+    // without searching the registry while nothing on its way changed.
     Values call(std::string_view dotted_name, const Values& args = {});
 
     // A function a host calls often, resolved once by its dotted name. The handle remembers where
@@ -168,6 +170,8 @@ private:
     std::set<std::string, std::less<>> loaded_;
     std::vector<std::string> running_;  // modules being run now, to refuse one that requires itself
     std::vector<Value> protected_;      // the protected global names (pooled texts: compared by identity)
+    struct CallCache;
+    std::unique_ptr<CallCache> call_cache_;  // the names called last, resolved
     int call_depth_ = 0;
     bool reloading_ = false;
     friend class Function;

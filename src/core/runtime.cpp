@@ -9,9 +9,17 @@
 
 namespace gamelayer {
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), globals_(Table::make()) {}
+// The names called last by name, each resolved: a direct-mapped table keyed by the name's hash.
+struct Runtime::CallCache {
+    static constexpr std::size_t kSlots = 64;
+    Resolved slots[kSlots];
+};
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), globals_(Table::make()), call_cache_(std::make_unique<CallCache>()) {}
 
 Runtime::~Runtime() {
+    call_cache_.reset();  // the functions it keeps alive go before the registry
     // Dropping the registry frees every table that only it held; tables that hold each other in
     // cycles are freed by the collector.
     globals_ = TableRef();
@@ -165,10 +173,19 @@ Value Runtime::lookup(std::string_view dotted_name) const {
 // Running out of memory in a call is an Error naming the call; inside a module text the statement's
 // place is named first.
 Values Runtime::call(std::string_view dotted_name, const Values& args) {
-    const Value fn = lookup(dotted_name);
-    if (!fn.is_function()) throw Error("call of \"" + std::string(dotted_name) + "\": not a function (" + type_name(fn.type()) + ")");
+    Resolved& slot = call_cache_->slots[String::hash_bytes(dotted_name) & (CallCache::kSlots - 1)];
+    if (slot.name_ != dotted_name || !current(slot)) {
+        slot = resolve(dotted_name);
+        if (!slot.function_) {
+            const Type type = slot.type_;
+            slot = Resolved();
+            throw Error("call of \"" + std::string(dotted_name) + "\": not a function (" + type_name(type) + ")");
+        }
+    }
+    // The slot may be taken by another name during the call: the function is held here.
+    const FunctionRef fn = slot.function_;
     try {
-        return fn.function()->call(*this, args);
+        return fn->call(*this, args);
     } catch (const std::bad_alloc&) {
         throw Error("call of \"" + std::string(dotted_name) + "\": out of memory");
     }
