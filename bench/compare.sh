@@ -21,33 +21,43 @@ cat > "$work/run.lua" <<'LUA'
 function init_table_safely(t) if type(t) == "table" then return t end return {} end
 dofile(arg[1])
 LUA
-# Wall time and peak resident memory of one run of a command, best of RUNS (default three).
-measure() {
-  RUNS=${RUNS:-3} python3 - "$@" <<'PY'
-import os, resource, subprocess, sys, time
-best_t, best_m = None, None
-for _ in range(int(os.environ["RUNS"])):
+# Paired runs of two commands (ours, then lua5.4's), RUNS pairs (default five), taken in turn so
+# that both meet the same load on the machine: prints the median wall time of each, the median of
+# the pairs' time ratios, and the peak resident memory of each. The memory is taken by GNU time from
+# a run of its own: a child of this script's Python would count the Python process it was forked from.
+#   paired OURS... -- THEIRS...
+paired() {
+  RUNS=${RUNS:-5} python3 - "$@" <<'PY'
+import os, statistics, subprocess, sys, time
+args = sys.argv[1:]
+ours, theirs = args[:args.index("--")], args[args.index("--") + 1:]
+def wall(cmd):
     t = time.perf_counter()
-    r = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
+    r = subprocess.run(cmd, stdout=subprocess.DEVNULL)
     t = time.perf_counter() - t
     if r.returncode != 0:
-        sys.exit("command failed: " + " ".join(sys.argv[1:]))
-    best_t = t if best_t is None else min(best_t, t)
-m = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024.0
-print(f"{best_t:.3f} {m:.1f}")
+        sys.exit("command failed: " + " ".join(cmd))
+    return t
+def peak(cmd):
+    r = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return int(r.stderr.strip().splitlines()[-1]) / 1024.0
+pairs = [(wall(ours), wall(theirs)) for _ in range(int(os.environ["RUNS"]))]
+ot = statistics.median(a for a, _ in pairs)
+lt = statistics.median(b for _, b in pairs)
+ratio = statistics.median(a / b for a, b in pairs)
+print(f"{ot:.4f} {peak(ours):.1f} {lt:.4f} {peak(theirs):.1f} {ratio:.3f}")
 PY
 }
 size=$(stat -c %s "$work/items.tbl")
-read -r ours_t ours_m < <(measure "$build/bench/read_module" "$work/items.tbl")
-read -r lua_t lua_m < <(measure lua5.4 "$work/run.lua" "$work/items.tbl")
-python3 - "$size" "$ours_t" "$ours_m" "$lua_t" "$lua_m" <<'PY'
+read -r ours_t ours_m lua_t lua_m ratio < <(paired "$build/bench/read_module" "$work/items.tbl" -- lua5.4 "$work/run.lua" "$work/items.tbl")
+python3 - "$size" "$ours_t" "$ours_m" "$lua_t" "$lua_m" "$ratio" <<'PY'
 import sys
-size, ot, om, lt, lm = int(sys.argv[1]), *map(float, sys.argv[2:])
+size, ot, om, lt, lm, ratio = int(sys.argv[1]), *map(float, sys.argv[2:])
 mb = size / 1e6
-print(f"module text: {mb:.1f} MB, 100000 rows")
+print(f"module text: {mb:.1f} MB, 100000 rows (medians of paired runs)")
 print(f"gamelayer reader: {ot:.3f} s ({mb / ot:.0f} MB/s), peak {om:.1f} MB")
 print(f"lua5.4:           {lt:.3f} s ({mb / lt:.0f} MB/s), peak {lm:.1f} MB")
-print(f"time ratio (ours / lua5.4): {ot / lt:.3f}   memory ratio: {om / lm:.3f}")
+print(f"time ratio (ours / lua5.4): {ratio:.3f}   memory ratio: {om / lm:.3f}")
 PY
 
 # Start-up over the shipped content: both print the 82 lines of start-up, which must be the same.
@@ -60,15 +70,14 @@ if ! cmp -s "$work/ours_lines.txt" "$work/lua.txt"; then
   diff "$work/ours_lines.txt" "$work/lua.txt" | head -20 >&2
   exit 1
 fi
-read -r ours_t ours_m < <(RUNS=21 measure "$build/gamelayer" --content "$content" run /dev/null)
-read -r lua_t lua_m < <(RUNS=21 measure lua5.4 bench/startup.lua "$content")
-python3 - "$(wc -l < "$work/lua.txt")" "$ours_t" "$ours_m" "$lua_t" "$lua_m" <<'PY'
+read -r ours_t ours_m lua_t lua_m ratio < <(RUNS=21 paired "$build/gamelayer" --content "$content" run /dev/null -- lua5.4 bench/startup.lua "$content")
+python3 - "$(wc -l < "$work/lua.txt")" "$ours_t" "$ours_m" "$lua_t" "$lua_m" "$ratio" <<'PY'
 import sys
-lines, ot, om, lt, lm = int(sys.argv[1]), *map(float, sys.argv[2:])
-print(f"start-up over the shipped content ({lines} lines printed by each)")
+lines, ot, om, lt, lm, ratio = int(sys.argv[1]), *map(float, sys.argv[2:])
+print(f"start-up over the shipped content ({lines} lines printed by each; medians of paired runs)")
 print(f"gamelayer run:    {ot * 1000:.1f} ms, peak {om:.1f} MB")
 print(f"lua5.4 startup:   {lt * 1000:.1f} ms, peak {lm:.1f} MB")
-print(f"time ratio (ours / lua5.4): {ot / lt:.3f}   memory ratio: {om / lm:.3f}")
+print(f"time ratio (ours / lua5.4): {ratio:.3f}   memory ratio: {om / lm:.3f}")
 PY
 
 # A host call by name against the same call made inside lua5.4 (best of five runs each).
