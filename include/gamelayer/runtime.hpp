@@ -116,8 +116,9 @@ public:
     // (a reload replaced the function or its table, a module assigned the name, the table grew or
     // was compacted) the call resolves the name again first, so a handle stays valid across reloads
     // and always calls what call(name) would call. current() tells whether the next call will
-    // resolve again. A handle keeps the function and the keys alive, never the tables; used with
-    // another runtime than the one that resolved it, it is resolved again there.
+    // resolve again. A handle keeps the function and the keys alive, never the tables (a table is
+    // looked into only after the entry above it was found to still hold it); used with another
+    // runtime than the one that resolved it, it is resolved again there.
     class Resolved {
     public:
         Resolved() = default;
@@ -130,8 +131,8 @@ public:
         struct Step {
             const Table* table;  // where the key was found (the registry first)
             std::size_t position;
-            Value key;           // the entry's own key object
-            Value value;         // what the entry held: the next table, or the function last
+            Value key;                // the entry's own key object
+            std::uint64_t value_bits; // what the entry held (the next table, the function last), not held
         };
         std::string name_;
         std::vector<Step> steps_;

@@ -298,12 +298,12 @@ public:
     std::size_t position(std::string_view key) const { return find_text(key, String::hash_bytes(key)); }
     // The key of the entry at `pos` (nothing past the end).
     Value key_at(std::size_t pos) const { return pos < entries_.size() ? entries_[pos].key : Value(); }
-    // Whether the entry at `pos` holds exactly this key object and this value (same bits). Keys are
-    // never repeated among the live entries, so this is true exactly when a search for the key would
-    // still find this value there.
-    bool holds_at(std::size_t pos, const Value& key, const Value& value) const noexcept {
-        return pos < entries_.size() && entries_[pos].key.same_bits(key) && entries_[pos].value.same_bits(value) &&
-               !value.is_nil();
+    // Whether the entry at `pos` holds exactly this key object and a value with these bits (an
+    // object's bits are its address), not nothing. Keys are never repeated among the live entries, so
+    // this is true exactly when a search for the key would still find that value there.
+    bool holds_at(std::size_t pos, const Value& key, std::uint64_t value_bits) const noexcept {
+        return pos < entries_.size() && entries_[pos].key.same_bits(key) && entries_[pos].value.bits() == value_bits &&
+               !entries_[pos].value.is_nil();
     }
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // How many slots of the index a search for the key looks at (0 for a table small enough to be

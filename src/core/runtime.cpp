@@ -202,8 +202,8 @@ Runtime::Resolved Runtime::resolve(std::string_view dotted_name) const {
             dotted_name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         const std::size_t at = t->position(step);
         if (at == Table::npos) return r;
-        Value v = t->get(step);
-        r.steps_.push_back(Resolved::Step{t, at, t->key_at(at), v});
+        const Value v = t->get(step);
+        r.steps_.push_back(Resolved::Step{t, at, t->key_at(at), v.bits()});
         if (dot == std::string_view::npos) {
             r.type_ = v.type();
             if (v.is_function()) r.function_ = FunctionRef(v.function());
@@ -219,7 +219,7 @@ bool Runtime::current(const Resolved& handle) const noexcept {
     if (!handle.function_ || handle.steps_.empty() || handle.steps_.front().table != globals_.get()) return false;
     // From the registry down: a table is looked into only after its holder was found to still hold it.
     for (const Resolved::Step& s : handle.steps_)
-        if (!s.table->holds_at(s.position, s.key, s.value)) return false;
+        if (!s.table->holds_at(s.position, s.key, s.value_bits)) return false;
     return true;
 }
 

@@ -31,10 +31,13 @@ struct ResolvedHandle : ::testing::Test {
 }  // namespace
 
 TEST_F(ResolvedHandle, CallsWhatCallByNameCallsAsTheRegistryChanges) {
+    const std::uint32_t holders = game->refs;
     Runtime::Resolved h = rt.resolve("gdGame.getTeamRewardExp");
     EXPECT_TRUE(h.found());
     EXPECT_TRUE(rt.current(h));
     EXPECT_EQ(first(rt.call(h)), 1);
+    EXPECT_EQ(first(rt.call("gdGame.getTeamRewardExp")), 1);
+    EXPECT_EQ(game->refs, holders) << "neither the handle nor the names called last hold the tables on the way";
 
     // The function replaced in its table.
     game->set(Value("getTeamRewardExp"), Value(marked("gdGame.getTeamRewardExp", 2)));
