@@ -32,6 +32,22 @@ static void BM_CallDottedName(benchmark::State& state) {
 }
 BENCHMARK(BM_CallDottedName);
 
+// The host's call of a content function by its dotted name, and through a resolved handle.
+static void BM_CallTeamRewardExp(benchmark::State& state) {
+    Runtime& rt = started();
+    const Values args{Value(3), Value(1000)};
+    for (auto _ : state) benchmark::DoNotOptimize(rt.call("gdGame.getTeamRewardExp", args));
+}
+BENCHMARK(BM_CallTeamRewardExp);
+
+static void BM_CallTeamRewardExpResolved(benchmark::State& state) {
+    Runtime& rt = started();
+    Runtime::Resolved handle = rt.resolve("gdGame.getTeamRewardExp");
+    const Values args{Value(3), Value(1000)};
+    for (auto _ : state) benchmark::DoNotOptimize(rt.call(handle, args));
+}
+BENCHMARK(BM_CallTeamRewardExpResolved);
+
 static void BM_StoreWriteRead(benchmark::State& state) {
     Runtime& rt = started();
     if (!rt.lookup("gdtolvik.set_sub_data").is_function()) {

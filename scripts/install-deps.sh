@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev python3)
 case "${1:-}" in
   --all) packages+=(clang libclang-rt-14-dev) ;;  # the fuzz targets
-  --compare) packages+=(lua5.4) ;;                # bench/compare.sh
+  --compare) packages+=(lua5.4 time) ;;           # bench/compare.sh
 esac
 missing=()
 for p in "${packages[@]}"; do

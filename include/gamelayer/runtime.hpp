@@ -105,7 +105,47 @@ public:
     void start();
 
     // Calls the function at a global name; a dotted name reaches a member ("text.get", "gdtolvik.set_data").
+    // The names called last are kept resolved (see Resolved below), so a name called again is found
+    // without searching the registry while nothing on its way changed.
     Values call(std::string_view dotted_name, const Values& args = {});
+
+    // A function a host calls often, resolved once by its dotted name. The handle remembers where
+    // each step of the name was found (the entry of each table on the way) and the function found;
+    // a call checks, step by step from the registry down, that every entry still holds the same key
+    // and the same value, without hashing or comparing any text. When something on the way changed
+    // (a reload replaced the function or its table, a module assigned the name, the table grew or
+    // was compacted) the call resolves the name again first, so a handle stays valid across reloads
+    // and always calls what call(name) would call. current() tells whether the next call will
+    // resolve again. A handle keeps the function and the keys alive, never the tables (a table is
+    // looked into only after the entry above it was found to still hold it); used with another
+    // runtime than the one that resolved it, it is resolved again there.
+    class Resolved {
+    public:
+        Resolved() = default;
+        const std::string& name() const noexcept { return name_; }
+        // Whether the name gave a function when it was last resolved.
+        bool found() const noexcept { return static_cast<bool>(function_); }
+
+    private:
+        friend class Runtime;
+        struct Step {
+            const Table* table;  // where the key was found (the registry first)
+            std::size_t position;
+            Value key;                // the entry's own key object
+            std::uint64_t value_bits; // what the entry held (the next table, the function last), not held
+        };
+        std::string name_;
+        std::vector<Step> steps_;
+        FunctionRef function_;
+        Type type_ = Type::Nil;  // what the name gave when last resolved, for the error of a call
+    };
+    // Resolves a dotted name now. A name that gives no function is no error here: calling the handle
+    // is the same Error as call(name) while it gives none.
+    Resolved resolve(std::string_view dotted_name) const;
+    // Whether the handle's function is still the one at its name in this runtime.
+    bool current(const Resolved& handle) const noexcept;
+    // Calls the handle's function, resolving the name again first when it is not current.
+    Values call(Resolved& handle, const Values& args = {});
     Values call_value(const Value& fn, const Values& args, std::string_view what = {});
     // The value at a dotted name, or nothing when a step is missing.
     Value lookup(std::string_view dotted_name) const;
@@ -131,6 +171,8 @@ private:
     std::set<std::string, std::less<>> loaded_;
     std::vector<std::string> running_;  // modules being run now, to refuse one that requires itself
     std::vector<Value> protected_;      // the protected global names (pooled texts: compared by identity)
+    struct CallCache;
+    std::unique_ptr<CallCache> call_cache_;  // the names called last, resolved
     int call_depth_ = 0;
     bool reloading_ = false;
     friend class Function;

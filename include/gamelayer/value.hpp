@@ -293,6 +293,19 @@ public:
     void set_locked(bool l) noexcept { locked_ = l; }
 
     void reserve(std::size_t n);
+    // Where the entry of a text key is, or npos: for a lookup kept across calls (Runtime::Resolved)
+    // and checked again with holds_at before it is used.
+    std::size_t position(std::string_view key) const { return find_text(key, String::hash_bytes(key)); }
+    // The key of the entry at `pos` (nothing past the end).
+    Value key_at(std::size_t pos) const { return pos < entries_.size() ? entries_[pos].key : Value(); }
+    // Whether the entry at `pos` holds exactly this key object and a value with these bits (an
+    // object's bits are its address), not nothing. Keys are never repeated among the live entries, so
+    // this is true exactly when a search for the key would still find that value there.
+    bool holds_at(std::size_t pos, const Value& key, std::uint64_t value_bits) const noexcept {
+        return pos < entries_.size() && entries_[pos].key.same_bits(key) && entries_[pos].value.bits() == value_bits &&
+               !entries_[pos].value.is_nil();
+    }
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // How many slots of the index a search for the key looks at (0 for a table small enough to be
     // searched without one): how well the hash spreads the keys, for tests and benchmarks.
     std::size_t probes(const Value& key) const;
@@ -300,7 +313,6 @@ public:
 
 private:
     Table() = default;
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t find(const Value& key) const;
     std::size_t find_text(std::string_view key, std::size_t hash) const;
     std::size_t find_number(double key) const;

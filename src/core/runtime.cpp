@@ -9,9 +9,17 @@
 
 namespace gamelayer {
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), globals_(Table::make()) {}
+// The names called last by name, each resolved: a direct-mapped table keyed by the name's hash.
+struct Runtime::CallCache {
+    static constexpr std::size_t kSlots = 64;
+    Resolved slots[kSlots];
+};
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), globals_(Table::make()), call_cache_(std::make_unique<CallCache>()) {}
 
 Runtime::~Runtime() {
+    call_cache_.reset();  // the functions it keeps alive go before the registry
     // Dropping the registry frees every table that only it held; tables that hold each other in
     // cycles are freed by the collector.
     globals_ = TableRef();
@@ -165,12 +173,64 @@ Value Runtime::lookup(std::string_view dotted_name) const {
 // Running out of memory in a call is an Error naming the call; inside a module text the statement's
 // place is named first.
 Values Runtime::call(std::string_view dotted_name, const Values& args) {
-    const Value fn = lookup(dotted_name);
-    if (!fn.is_function()) throw Error("call of \"" + std::string(dotted_name) + "\": not a function (" + type_name(fn.type()) + ")");
+    Resolved& slot = call_cache_->slots[String::hash_bytes(dotted_name) & (CallCache::kSlots - 1)];
+    if (slot.name_ != dotted_name || !current(slot)) {
+        slot = resolve(dotted_name);
+        if (!slot.function_) {
+            const Type type = slot.type_;
+            slot = Resolved();
+            throw Error("call of \"" + std::string(dotted_name) + "\": not a function (" + type_name(type) + ")");
+        }
+    }
+    // The slot may be taken by another name during the call: the function is held here.
+    const FunctionRef fn = slot.function_;
     try {
-        return fn.function()->call(*this, args);
+        return fn->call(*this, args);
     } catch (const std::bad_alloc&) {
         throw Error("call of \"" + std::string(dotted_name) + "\": out of memory");
+    }
+}
+
+Runtime::Resolved Runtime::resolve(std::string_view dotted_name) const {
+    Resolved r;
+    r.name_ = std::string(dotted_name);
+    const Table* t = globals_.get();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = dotted_name.find('.', start);
+        const std::string_view step =
+            dotted_name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::size_t at = t->position(step);
+        if (at == Table::npos) return r;
+        const Value v = t->get(step);
+        r.steps_.push_back(Resolved::Step{t, at, t->key_at(at), v.bits()});
+        if (dot == std::string_view::npos) {
+            r.type_ = v.type();
+            if (v.is_function()) r.function_ = FunctionRef(v.function());
+            return r;
+        }
+        if (!v.is_table()) return r;
+        t = v.table();
+        start = dot + 1;
+    }
+}
+
+bool Runtime::current(const Resolved& handle) const noexcept {
+    if (!handle.function_ || handle.steps_.empty() || handle.steps_.front().table != globals_.get()) return false;
+    // From the registry down: a table is looked into only after its holder was found to still hold it.
+    for (const Resolved::Step& s : handle.steps_)
+        if (!s.table->holds_at(s.position, s.key, s.value_bits)) return false;
+    return true;
+}
+
+Values Runtime::call(Resolved& handle, const Values& args) {
+    if (!current(handle)) handle = resolve(handle.name_);
+    if (!handle.function_)
+        throw Error("call of \"" + handle.name_ + "\": not a function (" + type_name(handle.type_) + ")");
+    try {
+        return handle.function_->call(*this, args);
+    } catch (const std::bad_alloc&) {
+        throw Error("call of \"" + handle.name_ + "\": out of memory");
     }
 }
 

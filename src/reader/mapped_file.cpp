@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,25 +30,20 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
         ok_ = true;
         return;
     }
-    // Anonymous pages, so that the pages already read can be given back with madvise; aligned to
-    // and asked for in huge pages, which the kernel fills far faster than small ones.
     constexpr std::size_t kHuge = std::size_t{2} << 20;
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t span = (size + page - 1) / page * page;
-    const std::size_t room = span + kHuge;
-    void* m = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) {
+    if (size < 2 * kHuge) {
+        data_ = static_cast<char*>(::operator new(size, std::nothrow));
+        if (!data_) {
+            error_ = std::strerror(ENOMEM);
+            ::close(fd);
+            return;
+        }
+        heap_ = true;
+    } else if (!map_pages(size)) {
         error_ = std::strerror(errno);
         ::close(fd);
         return;
     }
-    char* base = static_cast<char*>(m);
-    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
-    if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
-    if (base + room > aligned + span) ::munmap(aligned + span, static_cast<std::size_t>(base + room - (aligned + span)));
-    data_ = aligned;
-    mapped_ = span;
-    ::madvise(data_, size, MADV_HUGEPAGE);
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd, data_ + got, size - got);
@@ -68,12 +64,34 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
     ok_ = true;
 }
 
+// Anonymous pages, so that the pages already read can be given back with madvise; aligned to and
+// asked for in huge pages, which the kernel fills far faster than small ones.
+bool MappedFile::map_pages(std::size_t size) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t span = (size + page - 1) / page * page;
+    const std::size_t room = span + kHuge;
+    void* m = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return false;
+    char* base = static_cast<char*>(m);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+    if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
+    if (base + room > aligned + span) ::munmap(aligned + span, static_cast<std::size_t>(base + room - (aligned + span)));
+    data_ = aligned;
+    mapped_ = span;
+    ::madvise(data_, size, MADV_HUGEPAGE);
+    return true;
+}
+
 MappedFile::~MappedFile() {
-    if (data_) ::munmap(data_, mapped_);
+    if (heap_)
+        ::operator delete(data_);
+    else if (data_)
+        ::munmap(data_, mapped_);
 }
 
 void MappedFile::release_before(const char* at) {
-    if (!data_) return;
+    if (!data_ || heap_) return;
     constexpr std::size_t kStep = std::size_t{4} << 20, kMargin = std::size_t{1} << 20;
     const std::size_t upto = static_cast<std::size_t>(at - data_);
     if (upto < released_ + kStep + kMargin) return;

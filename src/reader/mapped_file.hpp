@@ -1,5 +1,7 @@
-// A module file read whole into memory of its own. The pages already read can be given back as the
-// reading goes on, so a large file never stays resident beside the tables built from it. The file is
+// A module file read whole into memory of its own. A large file gets pages of its own, and the pages
+// already read can be given back as the reading goes on, so it never stays resident beside the
+// tables built from it; a small one is read into the heap, which start-up's many small files reuse
+// without mapping and unmapping pages for each. The file is
 // copied in with read(), not mapped: a file truncated or rewritten while it is being read cannot take
 // away pages the reader is looking at.
 #pragma once
@@ -29,10 +31,12 @@ public:
     void release_before(const char* at);
 
 private:
+    bool map_pages(std::size_t size);
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;
     std::size_t released_ = 0;
+    bool heap_ = false;  // a small file, in heap memory (nothing to give back early)
     bool ok_ = false;
     std::string error_;
 };
