@@ -26,7 +26,6 @@ namespace gamelayer::native {
 
 namespace {
 
-using rich_text::text_arg;
 
 // The display commands, as the first value handed to a dispatcher.
 enum Command : int {
@@ -186,23 +185,23 @@ void send_chat_text(Runtime& rt, const Dispatch& d, const Value& chat_type, std:
 }
 
 std::string chat_string(Runtime& rt, const std::string& key) {
-    return text_arg(arg(rt.call("get_layout_string", {Value("chat"), Value(key)}), 0));
+    return text_or_empty(arg(rt.call("get_layout_string", {Value("chat"), Value(key)}), 0));
 }
 
 // One chat line: the channel, the sender's parts, the message.
 void send_chat_line(Runtime& rt, const Dispatch& d, const Values& a) {
     const Value chat_type = arg(a, 0).is_nil() ? Value(0) : arg(a, 0);
     const Value& pid = arg(a, 1);
-    const std::string name = text_arg(arg(a, 2));
+    const std::string name = text_or_empty(arg(a, 2));
     const bool whisper_or_gm = rows::is_number(chat_type, 6) || rows::is_number(chat_type, 8);
     const bool gm_line = rows::is_number(chat_type, 8);
     const bool from_below_zero = pid.is_number() && pid.number() < 0;
 
     d({Value(kLineStart)});
     d({Value(kLabel), chat_type,
-       Value(chat_string(rt, "channelHead") + chat_string(rt, "channel" + text_arg(chat_type)) +
+       Value(chat_string(rt, "channelHead") + chat_string(rt, "channel" + text_or_empty(chat_type)) +
              chat_string(rt, "channelTail"))});
-    if (whisper_or_gm && from_below_zero) send_label(d, chat_type, text_arg(text(rt, "chat_func_2")));
+    if (whisper_or_gm && from_below_zero) send_label(d, chat_type, text_or_empty(text(rt, "chat_func_2")));
     if (!rows::is_number(chat_type, 1) && !name.empty()) {
         if (gm_line) {
             d({Value(kImage), chat_type, Value("logo"), Value("chat")});
@@ -216,8 +215,8 @@ void send_chat_line(Runtime& rt, const Dispatch& d, const Values& a) {
         }
     }
     if (whisper_or_gm)
-        send_label(d, chat_type, text_arg(from_below_zero ? text(rt, "chat_func_3") : text(rt, "chat_func_4")));
-    send_chat_text(rt, d, chat_type, ": " + text_arg(arg(a, 5)));
+        send_label(d, chat_type, text_or_empty(from_below_zero ? text(rt, "chat_func_3") : text(rt, "chat_func_4")));
+    send_chat_text(rt, d, chat_type, ": " + text_or_empty(arg(a, 5)));
     d({Value(kLineEnd), chat_type});
 }
 
@@ -278,7 +277,7 @@ Values cb_test_chat_send_item(Runtime& rt, const Values& a) {
         if (!held.is_number() || !(held.number() > 0) || !sid.is_number() || held.number() != sid.number())
             failed = true;
     };
-    send_chat_text(rt, check, Value(0), text_arg(arg(a, 0)));
+    send_chat_text(rt, check, Value(0), text_or_empty(arg(a, 0)));
     return {Value(failed ? 1 : 0)};
 }
 
@@ -286,7 +285,7 @@ std::string run(char letter, std::string_view text) { return "{" + std::string(1
 
 // The first result of a name query for the first number of a link.
 std::string name_of(Runtime& rt, std::string_view query, const Value& id) {
-    return text_arg(arg(rt.call(query, {id}), 0));
+    return text_or_empty(arg(rt.call(query, {id}), 0));
 }
 
 // cb_convert_top_note_msg(baseString): the message as colour runs.
@@ -295,8 +294,8 @@ Values cb_convert_top_note_msg(Runtime& rt, const Values& a) {
     const Dispatch append = [&rt, &note](const Values& v) {
         const Value& first = arg(v, 2);
         switch (static_cast<int>(rows::number_or_zero(arg(v, 0)))) {
-            case kLabel: note += run(rich_text::kYellow, text_arg(first)); break;
-            case kPlayer: note += run(rich_text::kBlue, text_arg(first)); break;
+            case kLabel: note += run(rich_text::kYellow, text_or_empty(first)); break;
+            case kPlayer: note += run(rich_text::kBlue, text_or_empty(first)); break;
             case kItem: note += run(rich_text::kYellow, "[" + name_of(rt, "g_get_item_name", first) + "]"); break;
             case kScene: note += run(rich_text::kBlue, name_of(rt, "cb_get_scene_name", first)); break;
             case kNpc: note += run(rich_text::kYellow, name_of(rt, "cb_get_npc_name", first)); break;
@@ -311,7 +310,7 @@ Values cb_convert_top_note_msg(Runtime& rt, const Values& a) {
             default: break;  // emoticons and team links show nothing
         }
     };
-    send_chat_text(rt, append, Value(0), text_arg(arg(a, 0)));
+    send_chat_text(rt, append, Value(0), text_or_empty(arg(a, 0)));
     return {Value(note)};
 }
 
@@ -331,9 +330,9 @@ Values with_dispatcher(Runtime& rt, const Values& a, std::string_view message) {
 
 void op_start(Runtime&, const Dispatch& d, const Values&) { d({Value(kLineStart)}); }
 void op_stop(Runtime&, const Dispatch& d, const Values& a) { d({Value(kLineEnd), arg(a, 1)}); }
-void op_send_label(Runtime&, const Dispatch& d, const Values& a) { send_label(d, arg(a, 1), text_arg(arg(a, 2))); }
+void op_send_label(Runtime&, const Dispatch& d, const Values& a) { send_label(d, arg(a, 1), text_or_empty(arg(a, 2))); }
 void op_send_chat_text(Runtime& rt, const Dispatch& d, const Values& a) {
-    send_chat_text(rt, d, arg(a, 1), text_arg(arg(a, 2)));
+    send_chat_text(rt, d, arg(a, 1), text_or_empty(arg(a, 2)));
 }
 
 Values helper_start(Runtime& rt, const Values& a) {

@@ -170,13 +170,6 @@ Values showIconTips(Runtime& rt, const Values& a) {
     return {Value(0)};
 }
 
-// A text as it is and a number in the number form, as text matching takes them; nothing for the rest.
-std::optional<std::string> text_form(const Value& v) {
-    if (v.is_text()) return v.str();
-    if (v.is_number()) return number_text(v.number());
-    return std::nullopt;
-}
-
 // translateMail(text) -> title, issue, gift: the parts of a mail text between its markers "@title:",
 // "@issue:" and "@gift:" (the first of each). A part whose markers are missing, or whose end marker
 // stands before its start, is "".

@@ -124,6 +124,12 @@ void set(Runtime& rt, const Value& event, std::string_view key, const Value& val
 
 }  // namespace event_record
 
+std::optional<std::string> text_form(const Value& v) {
+    if (v.is_text()) return v.str();
+    if (v.is_number()) return number_text(v.number());
+    return std::nullopt;
+}
+
 Value text(Runtime& rt, std::string_view key, std::initializer_list<Value> args) {
     Values a{Value(key)};
     a.insert(a.end(), args.begin(), args.end());

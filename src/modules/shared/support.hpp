@@ -52,6 +52,12 @@ Value get(Runtime& rt, const Value& event, std::string_view key);
 void set(Runtime& rt, const Value& event, std::string_view key, const Value& value);
 }  // namespace event_record
 
+// A text as it is and a number in the number form, as texts and joins take them; nothing for any other
+// value.
+std::optional<std::string> text_form(const Value& v);
+// The same, with "" for any other value.
+inline std::string text_or_empty(const Value& v) { return text_form(v).value_or(std::string()); }
+
 // Looks up a display text through text.get (placeholders filled from `args`).
 Value text(Runtime& rt, std::string_view key, std::initializer_list<Value> args = {});
 

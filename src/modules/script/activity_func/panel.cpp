@@ -24,7 +24,6 @@ namespace gamelayer::native {
 
 namespace {
 
-using activity_captions::piece_text;
 using rows::field_or;
 
 // The views, as the host numbers them, and the list that each one reads.
@@ -288,7 +287,7 @@ Values activity_get_activity_name(Runtime& rt, const Values& a) {
     if (!row.served) return {Value("")};
     if (is_boss_view(row.view)) {
         const Value boss = row_boss(rt, row);
-        if (boss.is_nil()) return {Value("Boss" + piece_text(arg(a, 1)))};
+        if (boss.is_nil()) return {Value("Boss" + text_or_empty(arg(a, 1)))};
         return {field_or(boss, "name", Value(""))};
     }
     return {field_or(row_activity(rt, row), "name", Value(""))};

@@ -12,12 +12,11 @@ namespace gamelayer::native {
 namespace {
 
 using activity_captions::caption_text;
-using activity_captions::piece_text;
 
 // activity_get_arena_record(isNew, name, challengerFlag, winFlag): who fought whom and how it ended;
 // a new entry is marked in front.
 Values activity_get_arena_record(Runtime& rt, const Values& a) {
-    const std::string name = "[g" + piece_text(arg(a, 1)) + "]";
+    const std::string name = "[g" + text_or_empty(arg(a, 1)) + "]";
     std::string line;
     if (!rows::is_number(arg(a, 0), 0)) line += caption_text(rt, 39);
     if (rows::is_number(arg(a, 2), 0))
@@ -33,10 +32,10 @@ Values activity_get_arena_record(Runtime& rt, const Values& a) {
 Values activity_get_treasure_record(Runtime& rt, const Values& a) {
     const Value& strong = arg(a, 2);
     const Value& reborn = arg(a, 3);
-    std::string line = "[b" + piece_text(arg(a, 0)) + "]" + caption_text(rt, 44);
-    if (rows::number_or_zero(reborn) > 0) line += "[r" + piece_text(reborn) + caption_text(rt, 45);
-    line += "[y" + piece_text(arg(rt.call("g_get_item_name", {arg(a, 1)}), 0));
-    if (rows::number_or_zero(strong) > 0) line += " +" + piece_text(strong);
+    std::string line = "[b" + text_or_empty(arg(a, 0)) + "]" + caption_text(rt, 44);
+    if (rows::number_or_zero(reborn) > 0) line += "[r" + text_or_empty(reborn) + caption_text(rt, 45);
+    line += "[y" + text_or_empty(arg(rt.call("g_get_item_name", {arg(a, 1)}), 0));
+    if (rows::number_or_zero(strong) > 0) line += " +" + text_or_empty(strong);
     line += "]";
     return {Value(line)};
 }

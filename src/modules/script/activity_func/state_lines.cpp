@@ -15,7 +15,6 @@ namespace gamelayer::native {
 
 namespace {
 
-using activity_captions::piece_text;
 
 constexpr std::string_view kSource = "activity_build_activity_state";
 constexpr double kFontSize = 14;
@@ -74,14 +73,14 @@ void hint(StatusLines& l, int n) { l.start().white(l.caption(8)).green(l.caption
 
 void jtbg(StatusLines& l) {
     l.start().white(l.caption(3));
-    l.yellow(Value(piece_text(l.scene("now_monster")) + "/" + piece_text(l.scene("max_monster")))).stop();
+    l.yellow(Value(text_or_empty(l.scene("now_monster")) + "/" + text_or_empty(l.scene("max_monster")))).stop();
 }
 
 // The escort: the target's name from the activity screen's texts, and the NPC who takes her in.
 void mnhs(StatusLines& l) {
     Runtime& rt = l.rt();
     l.start().white(l.caption(4));
-    const Value key("convoyBeautyTarget" + piece_text(l.hero("attr_meinvhusong_mid")));
+    const Value key("convoyBeautyTarget" + text_or_empty(l.hero("attr_meinvhusong_mid")));
     l.yellow(arg(rt.call("get_layout_string", {Value("activity"), key}), 0)).stop();
     l.start().white(l.caption(5));
     const Value npc = field(rt.global("gdGame"), Value("girlSubmitNPC"));
@@ -109,7 +108,7 @@ void wyzc(StatusLines& l) {
 void tdbk(StatusLines& l) {
     l.start().white(l.caption(16)).yellow(l.scene("tdbk_boss_idx")).stop();
     l.start().white(l.caption(17)).yellow(l.scene("tdbk_kill_count")).stop();
-    l.start().white(l.caption(18)).yellow(Value(piece_text(l.scene("tdbk_buff_data")) + "%")).stop();
+    l.start().white(l.caption(18)).yellow(Value(text_or_empty(l.scene("tdbk_buff_data")) + "%")).stop();
     hint(l, 19);
 }
 

@@ -52,42 +52,34 @@ struct Sheet {
 
 using Builder = Sheet (*)(Runtime&, double id, double state);
 
-// A name taken from a content field: a text as it is, a number in its decimal text; any other value
-// (or none) counts as missing.
-std::optional<std::string> name_text(const Value& v) {
-    if (v.is_text()) return v.str();
-    if (v.is_number()) return number_text(v.number());
-    return std::nullopt;
-}
-
 std::string with_state(const std::string& base, double state) { return base + "_" + number_text(state); }
 
 Sheet cloth(Runtime& rt, double id, double state) {
     std::optional<std::string> base;
-    if (id > 0) base = name_text(field(rows::item(rt, Value(id)), Value("anim")));
+    if (id > 0) base = text_form(field(rows::item(rt, Value(id)), Value("anim")));
     return {"cloth/", with_state(base.value_or(id == kFemaleBody ? "f_000" : "m_000"), state)};
 }
 
 // Every weapon id is looked up, 0 included.
 Sheet weapon(Runtime& rt, double id, double state) {
-    const auto base = name_text(field(rows::item(rt, Value(id)), Value("anim")));
+    const auto base = text_form(field(rows::item(rt, Value(id)), Value("anim")));
     return {"weapon/", with_state(base.value_or("w_001"), state)};
 }
 
 // A pet is always drawn on the sheet from before its rebirth.
 Sheet pet(Runtime& rt, double id, double state) {
-    const auto base = name_text(field(rows::pet(rt, Value(id)), {Value("anim"), Value("n")}));
+    const auto base = text_form(field(rows::pet(rt, Value(id)), {Value("anim"), Value("n")}));
     return {"pet/", with_state(base.value_or("p_001"), state)};
 }
 
 // An NPC's sheet has no state.
 Sheet npc(Runtime& rt, double id, double) {
-    const auto base = name_text(field(rows::npc(rt, Value(id)), Value("anim")));
+    const auto base = text_form(field(rows::npc(rt, Value(id)), Value("anim")));
     return {"cloth/", base.value_or("npc_001")};
 }
 
 Sheet monster(Runtime& rt, double id, double state) {
-    const auto base = name_text(field(rows::monster(rt, Value(id)), Value("anim")));
+    const auto base = text_form(field(rows::monster(rt, Value(id)), Value("anim")));
     return {"cloth/", with_state(base.value_or("g_000"), state)};
 }
 
@@ -99,14 +91,14 @@ Sheet effect(Runtime& rt, double id, double state) {
     const std::string_view key = state == kEffectMiddle   ? "effect_mid"
                                  : state == kEffectTarget ? "effect_tgt"
                                                           : "effect_src";
-    const auto base = name_text(field(rows::skill(rt, Value(id)), Value(key)));
+    const auto base = text_form(field(rows::skill(rt, Value(id)), Value(key)));
     return {"effect/", base.value_or("e_000")};
 }
 
 // The mount shown under a body item.
 Sheet horse(Runtime& rt, double id, double state) {
     std::optional<std::string> base;
-    if (id > 0) base = name_text(field(rows::item(rt, Value(id)), Value("horseanim")));
+    if (id > 0) base = text_form(field(rows::item(rt, Value(id)), Value("horseanim")));
     return {"horse/", with_state(base.value_or(id == kFemaleBody ? "zf_001" : "zm_002"), state)};
 }
 
@@ -144,7 +136,7 @@ std::string mini_pkg_anim_name(Runtime& rt, const std::string& name) {
     const Value categories = rt.global("gdMiniPkgResMap");
     if (!categories.is_table()) return name;
     for (const Value& category : categories.table()->sorted_keys())
-        if (auto base = name_text(field(categories.table()->get(category), head))) return *base + std::string(tail);
+        if (auto base = text_form(field(categories.table()->get(category), head))) return *base + std::string(tail);
     return name;
 }
 

@@ -16,7 +16,6 @@ namespace gamelayer::native {
 namespace {
 
 using rich_text::ascii_letter;
-using rich_text::text_arg;
 
 struct Color {
     int r, g, b;
@@ -77,7 +76,7 @@ void split(std::string_view text, std::string_view open, std::string_view close,
 // g_init_rich_string_count(text, opening mark, closing mark): splits the text into the buffer and
 // returns the number of segments.
 Values init_rich_string_count(const Values& a, SegmentBuffer& buffer) {
-    split(text_arg(arg(a, 0)), text_arg(arg(a, 1)), text_arg(arg(a, 2)), buffer);
+    split(text_or_empty(arg(a, 0)), text_or_empty(arg(a, 1)), text_or_empty(arg(a, 2)), buffer);
     return {Value(static_cast<double>(buffer.size()))};
 }
 

@@ -21,11 +21,4 @@ inline constexpr char kWhite = 'w';
 // The letters of markup are ASCII letters only: a byte of a multi-byte character never is one.
 inline bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A text argument: a text as it is, a number in its decimal text, anything else empty.
-inline std::string text_arg(const Value& v) {
-    if (v.is_text()) return v.str();
-    if (v.is_number()) return number_text(v.number());
-    return {};
-}
-
 }  // namespace gamelayer::native::rich_text

@@ -60,8 +60,6 @@ const typename Table::mapped_type* find_handler(const Table& table, const Value&
 // The text under a key through text.get, at the moment of the call.
 Value text_of(Runtime& rt, std::string_view key);
 
-// A value as a note shows it: a text as it is, a number in the number form; nothing for any other kind.
-std::optional<std::string> shown_text(const Value& v);
 // The `name` of row `id` of the content table named `table`, read at the moment of the call, or
 // nothing when there is no such row or the row has no name to show.
 std::optional<std::string> row_name(Runtime& rt, std::string_view table, const Value& id);

@@ -20,14 +20,8 @@ namespace notes {
 
 Value text_of(Runtime& rt, std::string_view key) { return text(rt, key); }
 
-std::optional<std::string> shown_text(const Value& v) {
-    if (v.is_text()) return v.str();
-    if (v.is_number()) return number_text(v.number());
-    return std::nullopt;
-}
-
 std::optional<std::string> row_name(Runtime& rt, std::string_view table, const Value& id) {
-    return shown_text(field(rt.global(table), {id, Value("name")}));
+    return text_form(field(rt.global(table), {id, Value("name")}));
 }
 
 namespace {

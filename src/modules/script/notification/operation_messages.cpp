@@ -37,7 +37,7 @@ double count_of(const Value& v) {
 
 // A value as it is joined into a note.
 std::string piece(const Value& v) {
-    std::optional<std::string> s = shown_text(v);
+    std::optional<std::string> s = text_form(v);
     if (!s) throw Unusable{};
     return std::move(*s);
 }
@@ -74,7 +74,7 @@ std::string skill_name(Runtime& rt, const Value& id) {
         if (!is(id, 6020)) rt.log_error({Value("cb_get_skill_data, unknown skillID:"), id});
         return "";
     }
-    return shown_text(field(row, Value("name"))).value_or("");
+    return text_form(field(row, Value("name"))).value_or("");
 }
 
 // Items gained and lost.
@@ -176,7 +176,7 @@ Note honour(Runtime& rt, double count, Note unchanged) {
 // 220: data1 property 117 or an attribute type, data2 signed count. An attribute's fall is not red.
 Note attribute_changed(Runtime& rt, const Value&, const Value&, const Data& d) {
     if (is(d[0], 117)) return honour(rt, number_of(d[1]), none());
-    const std::optional<std::string> name = shown_text(field(rt.global("attr_type_to_name"), d[0]));
+    const std::optional<std::string> name = text_form(field(rt.global("attr_type_to_name"), d[0]));
     if (!name || name->empty()) return none();
     const double count = number_of(d[1]);
     if (count > 0) return shown(*name + "+" + piece(d[1]), NORMAL);
@@ -235,7 +235,7 @@ struct Quest {
 
 std::optional<Quest> quest(Runtime& rt, const Value& id) {
     Value row = field(rt.global("gdQuests"), id);
-    std::optional<std::string> name = shown_text(field(row, Value("name")));
+    std::optional<std::string> name = text_form(field(row, Value("name")));
     if (!name) return std::nullopt;
     return Quest{std::move(row), std::move(*name)};
 }
@@ -277,7 +277,7 @@ Note activity_notice(Runtime& rt, const Value&, const Value&, const Data& d) {
     if (!is(d[0], 1)) return nothing;
     const Value row = field(rt.global("gdEventData"), d[1]);
     if (!row.is_table() || is(field(row, Value("hidetip")), 1)) return nothing;
-    const std::optional<std::string> name = shown_text(field(row, Value("name")));
+    const std::optional<std::string> name = text_form(field(row, Value("name")));
     if (!name) return nothing;
     const Value& stage = d[2];
     if (is(stage, 2)) return shown(*name + text_at(rt, "notification_bottom_37"), TOP);
@@ -323,7 +323,7 @@ constexpr char kOp5002[] = "notification_bottom_49";
 Note dice_cell(Runtime& rt, const Value&, const Value&, const Data& d) {
     const Value row = field(rt.global("gdEmigrated"), d[0]);
     if (!row.is_table()) return silent();
-    const std::string name = shown_text(field(row, Value("name"))).value_or("");
+    const std::string name = text_form(field(row, Value("name"))).value_or("");
     return shown(text_at(rt, "notification_bottom_39") + name + text_at(rt, "notification_bottom_40"), NORMAL);
 }
 
