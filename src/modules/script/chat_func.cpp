@@ -26,7 +26,6 @@ namespace gamelayer::native {
 
 namespace {
 
-
 // The display commands, as the first value handed to a dispatcher.
 enum Command : int {
     kLineStart = 1,

@@ -15,7 +15,6 @@ namespace gamelayer::native {
 
 namespace {
 
-
 constexpr std::string_view kSource = "activity_build_activity_state";
 constexpr double kFontSize = 14;
 
