@@ -30,6 +30,7 @@ namespace detail {
 
 struct RefCounted {
     mutable std::uint32_t refs = 0;
+    std::uint32_t chunk = 0;  // where the object's memory is: 0 the heap, else a reading arena's chunk
 };
 
 struct CycleCollector;

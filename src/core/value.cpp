@@ -9,6 +9,7 @@
 #include <random>
 #include <unordered_map>
 
+#include "core/arena.hpp"
 #include "gamelayer/value.hpp"
 
 namespace gamelayer {
@@ -19,8 +20,10 @@ namespace gamelayer {
 namespace {
 
 
-// The pool of short texts: open addressing with linear probing over String pointers, kept at most
-// half full; removal shifts the following run back, so no tombstones are needed.
+// The pool of short texts: open addressing with linear probing, kept at most half full; removal
+// shifts the following run back, so no tombstones are needed. A slot holds the text's address in its
+// low 48 bits and the top 16 bits of the text's hash above them, so a probe that meets another text
+// mostly tells so without loading that text.
 // It is never destroyed, so texts held in static storage may outlive main safely. The layer runs on
 // one thread (the host's calling thread).
 class Pool {
@@ -28,51 +31,59 @@ public:
     String* find(std::string_view bytes, std::size_t hash) const {
         if (slots_.empty()) return nullptr;
         const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t tag = tag_of(hash);
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            String* s = slots_[i];
-            if (!s) return nullptr;
+            const std::uint64_t slot = slots_[i];
+            if (!slot) return nullptr;
+            if ((slot & kTagMask) != tag) continue;
+            String* s = text_of(slot);
             if (s->hash() == hash && s->view() == bytes) return s;
         }
     }
     void insert(String* s) {
         if ((count_ + 1) * 2 > slots_.size()) grow();
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = s->hash() & mask;
-        while (slots_[i]) i = (i + 1) & mask;
-        slots_[i] = s;
+        place(s);
         ++count_;
     }
     void erase(String* s) {
         const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t mine = slot_of(s);
         std::size_t i = s->hash() & mask;
-        while (slots_[i] != s) i = (i + 1) & mask;
+        while (slots_[i] != mine) i = (i + 1) & mask;
         // Shift back the entries of the run that follows, where their home allows it.
         std::size_t hole = i;
         for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
-            const std::size_t home = slots_[j]->hash() & mask;
+            const std::size_t home = text_of(slots_[j])->hash() & mask;
             const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
             if (movable) {
                 slots_[hole] = slots_[j];
                 hole = j;
             }
         }
-        slots_[hole] = nullptr;
+        slots_[hole] = 0;
         --count_;
     }
 
 private:
-    void grow() {
-        std::vector<String*> old(std::max<std::size_t>(1024, slots_.size() * 2), nullptr);
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (String* s : old) {
-            if (!s) continue;
-            std::size_t i = s->hash() & mask;
-            while (slots_[i]) i = (i + 1) & mask;
-            slots_[i] = s;
-        }
+    static constexpr std::uint64_t kTagMask = ~((std::uint64_t{1} << 48) - 1);
+    static std::uint64_t tag_of(std::size_t hash) noexcept { return static_cast<std::uint64_t>(hash) & kTagMask; }
+    static std::uint64_t slot_of(const String* s) noexcept {
+        return reinterpret_cast<std::uintptr_t>(s) | tag_of(s->hash());
     }
-    std::vector<String*> slots_;
+    static String* text_of(std::uint64_t slot) noexcept { return reinterpret_cast<String*>(slot & ~kTagMask); }
+    void place(String* s) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = s->hash() & mask;
+        while (slots_[i]) i = (i + 1) & mask;
+        slots_[i] = slot_of(s);
+    }
+    void grow() {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+        old.swap(slots_);
+        for (const std::uint64_t slot : old)
+            if (slot) place(text_of(slot));
+    }
+    std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
 };
 
@@ -142,8 +153,11 @@ StringRef String::make(std::string_view bytes) {
     if (intern) {
         if (String* found = pool().find(bytes, h)) return StringRef(found);
     }
-    void* mem = ::operator new(sizeof(String) + bytes.size());
+    std::uint32_t chunk = 0;
+    void* mem = detail::arena_allocate(sizeof(String) + bytes.size(), chunk);
+    if (!mem) mem = ::operator new(sizeof(String) + bytes.size());
     String* s = new (mem) String();
+    s->chunk = chunk;
     s->hash_ = h;
     s->size_ = static_cast<std::uint32_t>(bytes.size());
     if (!bytes.empty()) std::memcpy(s->data_, bytes.data(), bytes.size());
@@ -157,8 +171,13 @@ StringRef String::make(std::string_view bytes) {
 
 void String::destroy(String* s) noexcept {
     if (s->interned_) pool().erase(s);
+    const std::uint32_t chunk = s->chunk;
+    const std::size_t size = sizeof(String) + s->size_;
     s->~String();
-    ::operator delete(s);
+    if (chunk)
+        detail::arena_free(chunk, s, size);
+    else
+        ::operator delete(s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,8 +300,11 @@ TableRef Table::make() { return make(0); }
 TableRef Table::make(std::size_t capacity) {
     if (capacity > 0xFFFFFFF0u) throw Error("table overflow");
     static_assert(sizeof(Table) % alignof(Entry) == 0);
-    void* mem = ::operator new(sizeof(Table) + capacity * sizeof(Entry));
+    std::uint32_t chunk = 0;
+    void* mem = detail::arena_allocate(sizeof(Table) + capacity * sizeof(Entry), chunk);
+    if (!mem) mem = ::operator new(sizeof(Table) + capacity * sizeof(Entry));
     Table* t = new (mem) Table();
+    t->chunk = chunk;
     if (capacity) t->entries_.attach(reinterpret_cast<Entry*>(t + 1), capacity);
     return TableRef(t);
 }
@@ -319,8 +341,12 @@ struct CycleCollector {
     }
 
     static void free_memory(Table* t) noexcept {
+        const std::uint32_t chunk = t->chunk;
         t->~Table();
-        ::operator delete(t);
+        if (chunk)
+            arena_free(chunk, t, sizeof(Table));
+        else
+            ::operator delete(t);
     }
 
     static void mark_gray(Table* root, std::vector<Table*>& stack) {

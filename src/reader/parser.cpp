@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/arena.hpp"
 #include "reader/lexer.hpp"
 #include "reader/mapped_file.hpp"
 
@@ -582,6 +583,7 @@ ProgramPtr read_module_text(std::string_view text, std::string_view chunk) {
     program->chunk = std::string(chunk);
     // The parser lives on the heap: its text cache is large, and a module's require of another runs
     // while the reading function's frame may still be on the stack.
+    const detail::ArenaScope arena;
     const auto parser = std::make_unique<Parser>(text, program->chunk);
     parser->parse_program(*program);
     return program;
@@ -592,6 +594,7 @@ ProgramPtr read_module_file(const std::filesystem::path& file, std::string_view 
     program->chunk = std::string(chunk);
     MappedFile mapped(file);
     if (!mapped.ok()) throw Error(program->chunk + ": cannot read the file (" + mapped.error() + ")");
+    const detail::ArenaScope arena;
     const auto parser = std::make_unique<Parser>(mapped.text(), program->chunk);
     parser->parse_program(*program, [&mapped](const char* at) { mapped.release_before(at); });
     return program;

@@ -1,0 +1,161 @@
+// The chunks of the reading arenas (see arena.hpp).
+#include "core/arena.hpp"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GAMELAYER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAMELAYER_ASAN 1
+#endif
+#endif
+#ifdef GAMELAYER_ASAN
+#include <sanitizer/asan_interface.h>
+#define POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POISON(p, n) ((void)(p), (void)(n))
+#define UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace gamelayer::detail {
+
+namespace {
+
+constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
+constexpr std::size_t kLargestChunk = std::size_t{2} << 20;  // one huge page
+constexpr std::size_t kLargestObject = std::size_t{16} << 10;
+
+struct Chunk {
+    char* base = nullptr;
+    std::size_t size = 0;
+    std::uint32_t live = 0;  // objects allocated and not yet freed
+    bool open = false;       // still being filled by a scope
+    bool mapped = false;     // its own pages (else from the heap)
+};
+
+// Like the text pool, the registry is never destroyed and belongs to the layer's one thread.
+struct Registry {
+    std::vector<Chunk> chunks{1};  // number 0 stands for the heap
+    std::vector<std::uint32_t> unused;
+    ArenaScope* innermost = nullptr;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry();
+    return *r;
+}
+
+// A chunk of `size` bytes: the largest ones in pages of their own, aligned to and asked for in huge
+// pages, which the kernel fills far faster than small ones.
+bool take_memory(Chunk& c, std::size_t size) noexcept {
+    if (size < kLargestChunk) {
+        c.base = static_cast<char*>(std::malloc(size));
+        c.mapped = false;
+    } else {
+        void* m = ::mmap(nullptr, size + kLargestChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return false;
+        char* base = static_cast<char*>(m);
+        char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kLargestChunk - 1) &
+                                                ~(kLargestChunk - 1));
+        if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
+        char* tail = aligned + size;
+        if (base + size + kLargestChunk > tail) ::munmap(tail, static_cast<std::size_t>(base + size + kLargestChunk - tail));
+        ::madvise(aligned, size, MADV_HUGEPAGE);
+        c.base = aligned;
+        c.mapped = true;
+    }
+    if (!c.base) return false;
+    c.size = size;
+    POISON(c.base, size);
+    return true;
+}
+
+void give_back(std::uint32_t id) noexcept {
+    Registry& r = registry();
+    Chunk& c = r.chunks[id];
+    UNPOISON(c.base, c.size);
+    if (c.mapped)
+        ::munmap(c.base, c.size);
+    else
+        std::free(c.base);
+    c = Chunk{};
+    try {
+        r.unused.push_back(id);
+    } catch (...) {
+        // the number is simply not used again
+    }
+}
+
+// A new chunk's number, or 0 when none can be had.
+std::uint32_t new_chunk(std::size_t size) noexcept {
+    Registry& r = registry();
+    try {
+        if (r.unused.empty()) {
+            if (r.chunks.size() >= 0xFFFFFFF0u) return 0;
+            r.chunks.emplace_back();
+            r.unused.push_back(static_cast<std::uint32_t>(r.chunks.size() - 1));
+        }
+    } catch (...) {
+        return 0;
+    }
+    const std::uint32_t id = r.unused.back();
+    if (!take_memory(r.chunks[id], size)) return 0;
+    r.unused.pop_back();
+    r.chunks[id].open = true;
+    return id;
+}
+
+// The scope is done with the chunk: it goes when nothing in it is alive.
+void close_chunk(std::uint32_t id) noexcept {
+    if (id == 0) return;
+    Chunk& c = registry().chunks[id];
+    c.open = false;
+    if (c.live == 0) give_back(id);
+}
+
+}  // namespace
+
+ArenaScope::ArenaScope() noexcept : outer_(registry().innermost) { registry().innermost = this; }
+
+ArenaScope::~ArenaScope() {
+    close_chunk(chunk_);
+    registry().innermost = outer_;
+}
+
+void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept {
+    ArenaScope* scope = registry().innermost;
+    if (!scope || size > kLargestObject) return nullptr;
+    size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);
+    if (static_cast<std::size_t>(scope->end_ - scope->next_) < size) {
+        const unsigned doublings = scope->chunks_ < 5 ? scope->chunks_ : 5;
+        const std::size_t want = kFirstChunk << doublings;
+        const std::uint32_t id = new_chunk(want < kLargestChunk ? want : kLargestChunk);
+        if (id == 0) return nullptr;
+        close_chunk(scope->chunk_);
+        ++scope->chunks_;
+        scope->chunk_ = id;
+        const Chunk& c = registry().chunks[id];
+        scope->next_ = c.base;
+        scope->end_ = c.base + c.size;
+    }
+    char* p = scope->next_;
+    scope->next_ += size;
+    UNPOISON(p, size);
+    ++registry().chunks[scope->chunk_].live;
+    chunk = scope->chunk_;
+    return p;
+}
+
+void arena_free(std::uint32_t chunk, void* p, std::size_t size) noexcept {
+    POISON(p, size);
+    Chunk& c = registry().chunks[chunk];
+    if (--c.live == 0 && !c.open) give_back(chunk);
+}
+
+}  // namespace gamelayer::detail

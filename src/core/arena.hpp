@@ -1,0 +1,39 @@
+// Memory for what the reading of one module text builds: tables and texts are taken from large
+// chunks by moving a pointer, and a chunk is given back whole when the last object in it is freed.
+// Objects made outside a reading come from the heap as before.
+//
+// An object knows its chunk by the number in its `chunk` field (0: the heap). A chunk stays while
+// anything in it is alive, so a table kept across reloads or held by the host stays valid; it keeps
+// its chunk's memory with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gamelayer::detail {
+
+// Opens an arena for as long as it lives. Scopes may nest; the innermost one is used.
+class ArenaScope {
+public:
+    ArenaScope() noexcept;
+    ~ArenaScope();
+    ArenaScope(const ArenaScope&) = delete;
+    ArenaScope& operator=(const ArenaScope&) = delete;
+
+private:
+    friend void* arena_allocate(std::size_t, std::uint32_t&) noexcept;
+    ArenaScope* outer_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    std::uint32_t chunk_ = 0;     // the chunk being filled, 0 before the first
+    std::uint32_t chunks_ = 0;    // how many this scope has taken: each one twice the one before
+};
+
+// `size` bytes with the alignment of a pointer from the open arena, with the chunk's number in
+// `chunk`; null when no arena is open, the size is large or no memory is left (the caller then uses
+// the heap and keeps 0 as the chunk).
+void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept;
+// The object at `p` of chunk `chunk` is freed (`size`: the bytes at `p` no longer to be touched).
+void arena_free(std::uint32_t chunk, void* p, std::size_t size) noexcept;
+
+}  // namespace gamelayer::detail
