@@ -310,7 +310,7 @@ public:
     // How many slots of the index a search for the key looks at (0 for a table small enough to be
     // searched without one): how well the hash spreads the keys, for tests and benchmarks.
     std::size_t probes(const Value& key) const;
-    ~Table() = default;
+    ~Table();
 
 private:
     Table() = default;
@@ -321,6 +321,7 @@ private:
     void rebuild_index(std::size_t capacity);
     void index_insert(std::size_t entry);
     void index_appended();
+    void drop_index() noexcept;
     void compact();
 
     // The entries, in insertion order: first in room allocated with the table, then on the heap.
@@ -333,7 +334,7 @@ private:
         void attach(Entry* room, std::size_t capacity) noexcept {
             data_ = room;
             capacity_ = static_cast<std::uint32_t>(capacity);
-            owned_ = false;
+            owned_ = 0;
         }
         std::size_t size() const noexcept { return size_; }
         Entry& operator[](std::size_t i) noexcept { return data_[i]; }
@@ -357,14 +358,17 @@ private:
         void grow_to(std::size_t n);
         Entry* data_ = nullptr;
         std::uint32_t size_ = 0;
-        std::uint32_t capacity_ = 0;
-        bool owned_ = true;
+        std::uint32_t capacity_ : 31 = 0;
+        std::uint32_t owned_ : 1 = 1;  // whether data_ is on the heap (else the room after the table)
     };
 
     EntryArray entries_;
-    std::vector<std::uint32_t> index_;  // open addressing into entries_; empty when small
-    std::size_t live_ = 0;
-    mutable std::size_t border_ = 0;  // a known border candidate: 1..border_ were present when computed
+    // Open addressing into entries_, index_size_ slots (a power of two); none while the table is small.
+    // Once the table is dropped, the field links it into the list of tables waiting to be freed.
+    std::uint32_t* index_ = nullptr;
+    std::uint32_t index_size_ = 0;
+    std::uint32_t live_ = 0;
+    mutable std::uint32_t border_ = 0;  // a known border candidate: 1..border_ were present when computed
     bool guarded_ = false;
     bool locked_ = false;
     std::uint8_t gc_color_ = 0;  // the cycle collector's colour of the table (see value.cpp)

@@ -293,12 +293,21 @@ FunctionRef Function::make(std::string name, NativeFn fn) {
 namespace {
 constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 constexpr std::size_t kLinearLimit = 32;  // tables up to this many entries are searched without an index
+constexpr std::size_t kMaxEntries = 0x7FFFFFF0u;
 }  // namespace
+
+Table::~Table() { drop_index(); }
+
+void Table::drop_index() noexcept {
+    delete[] index_;
+    index_ = nullptr;
+    index_size_ = 0;
+}
 
 TableRef Table::make() { return make(0); }
 
 TableRef Table::make(std::size_t capacity) {
-    if (capacity > 0xFFFFFFF0u) throw Error("table overflow");
+    if (capacity > kMaxEntries) throw Error("table overflow");
     static_assert(sizeof(Table) % alignof(Entry) == 0);
     std::uint32_t chunk = 0;
     void* mem = detail::arena_allocate(sizeof(Table) + capacity * sizeof(Entry), chunk);
@@ -467,19 +476,20 @@ void Table::decremented(Table* t) noexcept {
 
 // Freeing a table releases what it holds, which may free the tables it held, and so on: a chain of
 // tables each holding the next would recurse once per table. The tables dropped while one is being
-// freed wait in a list instead, linked through their `live_` field (unused once a table is dropped),
-// so freeing never recurses and needs no memory.
+// freed wait in a list instead, linked through their `index_` field (a dropped table's index is
+// given back first), so freeing never recurses and needs no memory.
 void Table::destroy(Table* t) noexcept {
     static Table* waiting = nullptr;
     static bool freeing = false;
-    t->live_ = reinterpret_cast<std::uintptr_t>(waiting);
+    t->drop_index();
+    t->index_ = reinterpret_cast<std::uint32_t*>(waiting);
     waiting = t;
     if (freeing) return;
     freeing = true;
     while (waiting) {
         Table* next = waiting;
-        waiting = reinterpret_cast<Table*>(next->live_);
-        next->live_ = 0;
+        waiting = reinterpret_cast<Table*>(next->index_);
+        next->index_ = nullptr;
         if (!next->gc_buffered_) {
             detail::CycleCollector::free_memory(next);
             continue;
@@ -488,7 +498,7 @@ void Table::destroy(Table* t) noexcept {
         // collector next walks the list.
         next->gc_color_ = kFreed;
         next->entries_.shrink_to(0);
-        next->index_.clear();
+        next->drop_index();
     }
     freeing = false;
 }
@@ -512,7 +522,7 @@ std::vector<Table::Entry> Table::EntryArray::take() {
 }
 
 void Table::EntryArray::grow_to(std::size_t n) {
-    if (n > 0xFFFFFFF0u) throw Error("table overflow");
+    if (n > kMaxEntries) throw Error("table overflow");
     Entry* fresh = static_cast<Entry*>(::operator new(n * sizeof(Entry)));
     for (std::size_t i = 0; i < size_; ++i) {
         new (fresh + i) Entry(std::move(data_[i]));
@@ -521,12 +531,12 @@ void Table::EntryArray::grow_to(std::size_t n) {
     if (owned_) ::operator delete(data_);
     data_ = fresh;
     capacity_ = static_cast<std::uint32_t>(n);
-    owned_ = true;
+    owned_ = 1;
 }
 
 void Table::reserve(std::size_t n) {
     entries_.reserve(n);
-    if (n > kLinearLimit && index_.size() < n * 2) rebuild_index(std::bit_ceil(n * 2));
+    if (n > kLinearLimit && index_size_ < n * 2) rebuild_index(std::bit_ceil(n * 2));
 }
 
 // Short texts are pooled, so two short texts are equal exactly when they are one object: such keys
@@ -540,12 +550,12 @@ std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
         const String* s = e.key.string_object();
         return s && !s->interned() && s->hash() == hash && s->view() == key && !e.value.is_nil();
     };
-    if (index_.empty()) {
+    if (index_size_ == 0) {
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (match(entries_[i])) return i;
         return npos;
     }
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = index_size_ - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -554,14 +564,14 @@ std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
 }
 
 std::size_t Table::find_pooled(const String* key) const {
-    if (index_.empty()) {
+    if (index_size_ == 0) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
             if (e.key.string_object() == key && !e.value.is_nil()) return i;
         }
         return npos;
     }
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = index_size_ - 1;
     for (std::size_t slot = key->hash() & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -571,14 +581,14 @@ std::size_t Table::find_pooled(const String* key) const {
 }
 
 std::size_t Table::find_number(double key) const {
-    if (index_.empty()) {
+    if (index_size_ == 0) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
             if (e.key.is_number() && e.key.number() == key && !e.value.is_nil()) return i;
         }
         return npos;
     }
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = index_size_ - 1;
     for (std::size_t slot = number_hash(key) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -599,12 +609,12 @@ std::size_t Table::find(const Value& key) const {
         default: break;
     }
     const std::size_t h = key.hash();
-    if (index_.empty()) {
+    if (index_size_ == 0) {
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].key == key && !entries_[i].value.is_nil()) return i;
         return npos;
     }
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = index_size_ - 1;
     for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -628,14 +638,19 @@ Value Table::get(double key) const {
 }
 
 void Table::index_insert(std::size_t entry) {
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = index_size_ - 1;
     std::size_t slot = entries_[entry].key.hash() & mask;
     while (index_[slot] != kEmpty) slot = (slot + 1) & mask;
     index_[slot] = static_cast<std::uint32_t>(entry);
 }
 
 void Table::rebuild_index(std::size_t capacity) {
-    index_.assign(capacity, kEmpty);
+    if (capacity > std::size_t{1} << 32) throw Error("table overflow");
+    auto* fresh = new std::uint32_t[capacity];
+    std::fill(fresh, fresh + capacity, kEmpty);
+    delete[] index_;
+    index_ = fresh;
+    index_size_ = static_cast<std::uint32_t>(capacity);
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (!entries_[i].value.is_nil()) index_insert(i);
 }
@@ -643,8 +658,8 @@ void Table::rebuild_index(std::size_t capacity) {
 // Keeps the index in step with the entry just appended (a reserved index exists before the
 // table grows past the size that is searched without one).
 void Table::index_appended() {
-    if (!index_.empty()) {
-        if (entries_.size() * 2 > index_.size())
+    if (!index_size_ == 0) {
+        if (entries_.size() * 2 > index_size_)
             rebuild_index(std::bit_ceil(entries_.size() * 2));
         else
             index_insert(entries_.size() - 1);
@@ -662,7 +677,7 @@ void Table::compact() {
     }
     entries_.shrink_to(out);
     if (entries_.size() <= kLinearLimit)
-        index_.clear();
+        drop_index();
     else
         rebuild_index(std::bit_ceil(entries_.size() * 2));
 }
@@ -681,7 +696,7 @@ void Table::set(const Value& key_in, Value value) {
             entries_[at].value = Value();
             --live_;
             if (key.is_number() && key.number() >= 1 && key.number() <= static_cast<double>(border_))
-                border_ = static_cast<std::size_t>(key.number()) - 1;
+                border_ = static_cast<std::uint32_t>(key.number()) - 1;
             if (entries_.size() > kLinearLimit && entries_.size() > 2 * live_ + 8) compact();
         } else {
             entries_[at].value = std::move(value);
@@ -689,7 +704,7 @@ void Table::set(const Value& key_in, Value value) {
         return;
     }
     if (value.is_nil()) return;
-    if (entries_.size() >= 0xFFFFFFF0u) throw Error("table overflow");
+    if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
     index_appended();
@@ -697,7 +712,7 @@ void Table::set(const Value& key_in, Value value) {
 
 void Table::append_absent(Value key, Value value) {
     if (key.is_number() && key.number() == 0) key = Value(0.0);  // -0 is 0
-    if (entries_.size() >= 0xFFFFFFF0u) throw Error("table overflow");
+    if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
     index_appended();
@@ -706,7 +721,7 @@ void Table::append_absent(Value key, Value value) {
 void Table::clear() {
     // Move the entries out first: destroying a value may run code that looks at this table.
     std::vector<Entry> old = entries_.take();
-    index_.clear();
+    drop_index();
     live_ = 0;
     border_ = 0;
 }
@@ -714,15 +729,15 @@ void Table::clear() {
 std::size_t Table::length() const {
     std::size_t n = border_;
     while (find_number(static_cast<double>(n + 1)) != npos) ++n;
-    border_ = n;
+    border_ = static_cast<std::uint32_t>(n);
     return n;
 }
 
 std::size_t Table::probes(const Value& key) const {
-    if (index_.empty() || key.is_nil()) return 0;
+    if (index_size_ == 0 || key.is_nil()) return 0;
     const bool zero = key.is_number() && key.number() == 0;
     const std::size_t h = zero ? Value(0.0).hash() : key.hash();
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = index_size_ - 1;
     std::size_t count = 1;
     for (std::size_t slot = h & mask;; slot = (slot + 1) & mask, ++count) {
         const std::uint32_t at = index_[slot];
