@@ -20,7 +20,7 @@ namespace gamelayer {
 namespace {
 
 
-// The pool of short texts: open addressing with linear probing, kept at most half full; removal
+// The pool of short texts: open addressing with linear probing, kept at most three quarters full; removal
 // shifts the following run back, so no tombstones are needed. A slot holds the text's address in its
 // low 48 bits and the top 16 bits of the text's hash above them, so a probe that meets another text
 // mostly tells so without loading that text.
@@ -41,7 +41,7 @@ public:
         }
     }
     void insert(String* s) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
+        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
         place(s);
         ++count_;
     }

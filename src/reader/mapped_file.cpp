@@ -92,11 +92,10 @@ MappedFile::~MappedFile() {
 
 void MappedFile::release_before(const char* at) {
     if (!data_ || heap_) return;
-    constexpr std::size_t kStep = std::size_t{4} << 20, kMargin = std::size_t{1} << 20;
+    // Whole huge pages only: giving back part of one would split it.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
     const std::size_t upto = static_cast<std::size_t>(at - data_);
-    if (upto < released_ + kStep + kMargin) return;
-    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t end = (upto - kMargin) / page * page;
+    const std::size_t end = upto / kHuge * kHuge;
     if (end <= released_) return;
     ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
     released_ = end;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ struct Stmt {
 
 struct Program {
     std::string chunk;
-    std::vector<reader::Stmt> statements;
+    std::deque<reader::Stmt> statements;  // grows without moving what it holds: no copy on growth
     bool ran = false;
 };
 
