@@ -346,7 +346,14 @@ private:
         if (c == '"' || c == '\'') {
             const char* q = p + 1;
             while (q < end_ && !(cls(*q) & kStringStop)) ++q;
-            if (q < end_ && *q == '\\') {  // escapes: the lexer reads the value
+            if (q < end_ && *q == '\\' && decode_simple_escapes(p + 1, c, q)) {
+                const std::string_view bytes(unescaped_);
+                out = bytes.size() <= 24 ? cached_text(bytes) : Value(String::make(bytes));
+                is_const = true;
+                s.p = q + 1;
+                return true;
+            }
+            if (q < end_ && *q == '\\') {  // other escapes: the lexer reads the value
                 lex_.restore(s);
                 Token t;
                 lex_.next(t);
@@ -386,6 +393,47 @@ private:
             return true;
         }
         return false;
+    }
+
+    // The bytes of a quoted text from `from` to its closing `quote` into unescaped_, when every
+    // escape in it is one of a single character (\n, \t, \\, \" ...); `q` is at the first
+    // backslash and is left at the closing quote. False for anything else (a line break, another
+    // escape, the end of the text): the lexer then reads the text and reports what is wrong.
+    bool decode_simple_escapes(const char* from, char quote, const char*& q) {
+        unescaped_.assign(from, q);
+        const char* r = q;
+        for (;;) {
+            if (r >= end_) return false;
+            const char c = *r;
+            if (c == quote) break;
+            if (c == '\\') {
+                if (r + 1 >= end_) return false;
+                char e;
+                switch (r[1]) {
+                    case 'n': e = '\n'; break;
+                    case 't': e = '\t'; break;
+                    case 'r': e = '\r'; break;
+                    case '\\': e = '\\'; break;
+                    case '"': e = '"'; break;
+                    case '\'': e = '\''; break;
+                    case 'a': e = '\a'; break;
+                    case 'b': e = '\b'; break;
+                    case 'f': e = '\f'; break;
+                    case 'v': e = '\v'; break;
+                    default: return false;
+                }
+                unescaped_ += e;
+                r += 2;
+                continue;
+            }
+            if (c == '\n' || c == '\r') return false;
+            const char* run = r + 1;  // up to the next stop: only the other quote goes on
+            while (run < end_ && !(cls(*run) & kStringStop)) ++run;
+            unescaped_.append(r, run);
+            r = run;
+        }
+        q = r;
+        return true;
     }
 
     bool parse_constructor(Value& out, Expr& dyn, int depth) {
@@ -511,22 +559,23 @@ private:
             expected("'}' to close the table opened at line " + std::to_string(line));
         }
         TableRef table = Table::make(fields.size());
-        // A key met for the first time is appended without a search; a bit per key hash tells
-        // which keys may repeat.
-        std::uint64_t seen = 0;
+        // A key met for the first time is appended without a search; a bit per key hash (256 of
+        // them) tells which keys may repeat.
+        std::uint64_t seen[4] = {0, 0, 0, 0};
         for (Table::Entry& f : fields) {
             // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first);
             // other keys take the search.
             if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
             const String* text_key = f.key.string_object();
-            const std::uint64_t bit = (text_key && !text_key->interned())
-                                          ? ~std::uint64_t{0}
-                                          : std::uint64_t{1} << ((f.key.bits() * 0x9E3779B97F4A7C15ull) >> 58);
-            if ((seen & bit) == 0 && !f.value.is_nil()) {
-                seen |= bit;
+            const bool plain = !(text_key && !text_key->interned());
+            const std::uint64_t spot = (f.key.bits() * 0x9E3779B97F4A7C15ull) >> 56;
+            std::uint64_t& word = seen[spot >> 6];
+            const std::uint64_t bit = std::uint64_t{1} << (spot & 63);
+            if (plain && (word & bit) == 0 && !f.value.is_nil()) {
+                word |= bit;
                 table->append_absent(std::move(f.key), std::move(f.value));
             } else {
-                seen |= bit;
+                word |= bit;
                 table->set(f.key, std::move(f.value));
             }
         }
@@ -551,6 +600,7 @@ private:
     const char* end_;
     std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
     CacheSlot cache_[kCacheSize];
+    std::string unescaped_;  // the bytes of a text with escapes, read on the fast path
 };
 
 
