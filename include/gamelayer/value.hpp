@@ -267,6 +267,10 @@ public:
     bool has(const Value& key) const { return find(key) != npos; }
     // Appends a key the caller knows to be absent, with a value that is not nothing (no search).
     void append_absent(Value key, Value value);
+    // A table of the `n` entries at `from`, whose keys the caller knows to be distinct (-0 made 0)
+    // and whose values are not nothing. The entries are moved over whole: `from` is left holding
+    // nothing.
+    static TableRef make_from(Entry* from, std::size_t n);
 
     // The first border: the largest n with 1..n all present.
     std::size_t length() const;
@@ -352,6 +356,8 @@ private:
             ++size_;
         }
         void shrink_to(std::size_t n) noexcept;
+        // The first n entries of the room were filled in place (the array was empty).
+        void filled(std::size_t n) noexcept { size_ = static_cast<std::uint32_t>(n); }
         std::vector<Entry> take();
 
     private:

@@ -718,6 +718,18 @@ void Table::append_absent(Value key, Value value) {
     index_appended();
 }
 
+TableRef Table::make_from(Entry* from, std::size_t n) {
+    TableRef t = make(n);
+    if (n == 0) return t;
+    // A value is its bits: moving an entry is copying them and leaving nothing behind.
+    std::memcpy(static_cast<void*>(t->entries_.begin()), static_cast<const void*>(from), n * sizeof(Entry));
+    for (std::size_t i = 0; i < n; ++i) new (from + i) Entry();
+    t->entries_.filled(n);
+    t->live_ = static_cast<std::uint32_t>(n);
+    if (n > kLinearLimit) t->rebuild_index(std::bit_ceil(std::max<std::size_t>(n * 2, 64)));
+    return t;
+}
+
 void Table::clear() {
     // Move the entries out first: destroying a value may run code that looks at this table.
     std::vector<Entry> old = entries_.take();

@@ -558,25 +558,47 @@ private:
             }
             expected("'}' to close the table opened at line " + std::to_string(line));
         }
-        TableRef table = Table::make(fields.size());
-        // A key met for the first time is appended without a search; a bit per key hash (256 of
-        // them) tells which keys may repeat.
+        // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first): a bit
+        // per key hash (256 of them) tells which keys may repeat, and only those are compared with
+        // the keys before them. When no key repeats and no value is nothing, the fields become the
+        // table as they are.
         std::uint64_t seen[4] = {0, 0, 0, 0};
-        for (Table::Entry& f : fields) {
-            // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first);
-            // other keys take the search.
+        bool distinct = true;
+        for (std::size_t i = 0; i < fields.size() && distinct; ++i) {
+            Table::Entry& f = fields[i];
             if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
             const String* text_key = f.key.string_object();
-            const bool plain = !(text_key && !text_key->interned());
             const std::uint64_t spot = (f.key.bits() * 0x9E3779B97F4A7C15ull) >> 56;
             std::uint64_t& word = seen[spot >> 6];
             const std::uint64_t bit = std::uint64_t{1} << (spot & 63);
-            if (plain && (word & bit) == 0 && !f.value.is_nil()) {
-                word |= bit;
-                table->append_absent(std::move(f.key), std::move(f.value));
-            } else {
-                word |= bit;
-                table->set(f.key, std::move(f.value));
+            if ((text_key && !text_key->interned()) || f.value.is_nil()) {
+                distinct = false;
+            } else if ((word & bit) != 0) {
+                for (std::size_t j = 0; j < i && distinct; ++j) distinct = !fields[j].key.same_bits(f.key);
+            }
+            word |= bit;
+        }
+        TableRef table;
+        if (distinct) {
+            table = Table::make_from(fields.data(), fields.size());
+        } else {
+            // A key met for the first time is appended without a search; the others take the search.
+            table = Table::make(fields.size());
+            seen[0] = seen[1] = seen[2] = seen[3] = 0;
+            for (Table::Entry& f : fields) {
+                if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
+                const String* text_key = f.key.string_object();
+                const bool plain = !(text_key && !text_key->interned());
+                const std::uint64_t spot = (f.key.bits() * 0x9E3779B97F4A7C15ull) >> 56;
+                std::uint64_t& word = seen[spot >> 6];
+                const std::uint64_t bit = std::uint64_t{1} << (spot & 63);
+                if (plain && (word & bit) == 0 && !f.value.is_nil()) {
+                    word |= bit;
+                    table->append_absent(std::move(f.key), std::move(f.value));
+                } else {
+                    word |= bit;
+                    table->set(f.key, std::move(f.value));
+                }
             }
         }
         fields.clear();
