@@ -121,8 +121,7 @@ private:
         s.col = tok_.col;
         Expr lhs = parse_prefix(0);
         if (lhs.kind == ExprKind::Require || lhs.kind == ExprKind::InitTable || lhs.kind == ExprKind::TextGet) {
-            s.kind = StmtKind::Call;
-            s.dynamic = std::make_unique<Expr>(std::move(lhs));
+            s.more().dynamic = std::make_unique<Expr>(std::move(lhs));
             return s;
         }
         if (!is_punct('=')) {
@@ -130,9 +129,7 @@ private:
             expected("'='");
         }
         advance();
-        s.kind = StmtKind::Assign;
         if (lhs.sub.size() == 1 && lhs.sub[0].kind == ExprKind::Const) {
-            s.has_key = true;
             s.key = std::move(lhs.sub[0].value);
             s.key_line = lhs.sub[0].line;
             s.key_col = lhs.sub[0].col;
@@ -140,10 +137,10 @@ private:
         } else if (lhs.sub.empty()) {
             s.root = std::move(lhs.value);
         } else {
-            s.target = std::make_unique<Expr>(std::move(lhs));
+            s.more().target = std::make_unique<Expr>(std::move(lhs));
         }
         Expr dyn;
-        if (!parse_expr(s.value, dyn, 0)) s.dynamic = std::make_unique<Expr>(std::move(dyn));
+        if (!parse_expr(s.value, dyn, 0)) s.more().dynamic = std::make_unique<Expr>(std::move(dyn));
         return s;
     }
 

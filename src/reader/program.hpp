@@ -32,19 +32,32 @@ inline Expr constant(Value v, std::uint32_t line, std::uint32_t col) {
     return e;
 }
 
-enum class StmtKind : std::uint8_t { Assign, Call };
-
+// One statement in 48 bytes: a big module is mostly statements `Name[key] = literal`, all kept until
+// the whole text has been read.
 struct Stmt {
-    StmtKind kind = StmtKind::Assign;
-    bool has_key = false;                 // Assign: the target is root[key] with a literal key
-    std::uint32_t line = 0, col = 0;      // the statement
-    std::uint32_t key_line = 0, key_col = 0;
-    Value root;                           // Assign: the target's global name
-    Value key;                            // Assign with has_key: the literal key
-    std::unique_ptr<Expr> target;         // Assign: a target with several steps or a computed key
-    Value value;                          // the value when it is a literal
-    std::unique_ptr<Expr> dynamic;        // the value (or the call) when it is not
+    struct Parts {
+        std::unique_ptr<Expr> target;   // an assignment's target with several steps or a computed key
+        std::unique_ptr<Expr> dynamic;  // the value when it is not a literal, or the call
+    };
+    std::uint32_t line = 0, col = 0;          // the statement
+    std::uint32_t key_line = 0, key_col = 0;  // the literal key of root[key] (line 0: none)
+    Value root;                               // an assignment's target global name (nothing for a call)
+    Value key;                                // the literal key
+    Value value;                              // the value when it is a literal
+    std::unique_ptr<Parts> parts;             // what is not a literal, when there is any
+
+    // A call (require, init_table_safely, text.get) rather than an assignment.
+    bool is_call() const noexcept { return root.is_nil() && !target(); }
+    // An assignment to root[key] with a literal key.
+    bool has_key() const noexcept { return key_line != 0; }
+    Expr* target() const noexcept { return parts ? parts->target.get() : nullptr; }
+    Expr* dynamic() const noexcept { return parts ? parts->dynamic.get() : nullptr; }
+    Parts& more() {
+        if (!parts) parts = std::make_unique<Parts>();
+        return *parts;
+    }
 };
+static_assert(sizeof(Stmt) == 48);
 
 }  // namespace reader
 

@@ -82,12 +82,12 @@ public:
 
     // The target's containers and key are reached first, then the value is computed, as stock readers do.
     void run(Stmt& s) {
-        if (s.kind == StmtKind::Call) {
-            eval(*s.dynamic);
+        if (s.is_call()) {
+            eval(*s.dynamic());
             return;
         }
-        if (s.target) {
-            Expr& target = *s.target;
+        if (Expr* const target_expr = s.target()) {
+            Expr& target = *target_expr;
             Value container = rt_.global(target.value.text());
             std::string described = "global '" + target.value.str() + "'";
             for (std::size_t i = 0; i + 1 < target.sub.size(); ++i) {
@@ -104,7 +104,7 @@ public:
             rt_.set_index(container, k, value_of(s));
             return;
         }
-        if (!s.has_key) {
+        if (!s.has_key()) {
             if (rt_.is_protected(s.root) && !keeps_table(s)) refuse(s.line, s.col, "global '" + s.root.str() + "'");
             rt_.set_global(s.root.text(), value_of(s));
             return;
@@ -124,8 +124,9 @@ private:
 
     // "Name = init_table_safely(Name)" with a table under Name already: the assignment keeps it.
     bool keeps_table(const Stmt& s) const {
-        if (!s.dynamic || s.dynamic->kind != ExprKind::InitTable || s.dynamic->sub.size() != 1) return false;
-        const Expr& a = s.dynamic->sub[0];
+        const Expr* const d = s.dynamic();
+        if (!d || d->kind != ExprKind::InitTable || d->sub.size() != 1) return false;
+        const Expr& a = d->sub[0];
         return a.kind == ExprKind::Ref && a.sub.empty() && a.value == s.root && rt_.global(s.root.text()).is_table();
     }
 
@@ -141,7 +142,10 @@ private:
         }
     }
 
-    Value value_of(Stmt& s) { return s.dynamic ? eval(*s.dynamic) : std::move(s.value); }
+    Value value_of(Stmt& s) {
+        Expr* const d = s.dynamic();
+        return d ? eval(*d) : std::move(s.value);
+    }
 
     Runtime& rt_;
     std::string_view chunk_;
