@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compares the layer with Debian's lua5.4 and prints the figures and their ratios:
-#  - reading a large module text: 100,000 generated item rows (about 34 MB), read and run;
+#  - reading a large module text: 100,000 generated item rows (about 36 MB), read and run, once with
+#    texts that repeat every few rows and once with a description and a name of its own in every row;
 #  - start-up over the shipped content: `gamelayer run` with no commands against bench/startup.lua,
 #    which loads the same module files in the same order (with a require, init_table_safely and
 #    text.get of its own) and prints the same 82 lines.
@@ -16,7 +17,6 @@ fi
 scripts/install-deps.sh --compare
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bench/gen_items" "$work/items.tbl" 100000
 cat > "$work/run.lua" <<'LUA'
 function init_table_safely(t) if type(t) == "table" then return t end return {} end
 dofile(arg[1])
@@ -48,17 +48,22 @@ ratio = statistics.median(a / b for a, b in pairs)
 print(f"{ot:.4f} {peak(ours):.1f} {lt:.4f} {peak(theirs):.1f} {ratio:.3f}")
 PY
 }
-size=$(stat -c %s "$work/items.tbl")
-read -r ours_t ours_m lua_t lua_m ratio < <(paired "$build/bench/read_module" "$work/items.tbl" -- lua5.4 "$work/run.lua" "$work/items.tbl")
-python3 - "$size" "$ours_t" "$ours_m" "$lua_t" "$lua_m" "$ratio" <<'PY'
+# Reading: rows whose texts repeat every few rows, then rows with texts of their own.
+for kind in repeated unique; do
+  "$build/bench/gen_items" "$work/items.tbl" 100000 $([ "$kind" = unique ] && echo unique)
+  size=$(stat -c %s "$work/items.tbl")
+  read -r ours_t ours_m lua_t lua_m ratio < <(paired "$build/bench/read_module" "$work/items.tbl" -- lua5.4 "$work/run.lua" "$work/items.tbl")
+  python3 - "$kind" "$size" "$ours_t" "$ours_m" "$lua_t" "$lua_m" "$ratio" <<'PY'
 import sys
-size, ot, om, lt, lm, ratio = int(sys.argv[1]), *map(float, sys.argv[2:])
+kind = sys.argv[1]
+size, ot, om, lt, lm, ratio = int(sys.argv[2]), *map(float, sys.argv[3:])
 mb = size / 1e6
-print(f"module text: {mb:.1f} MB, 100000 rows (medians of paired runs)")
+print(f"module text: {mb:.1f} MB, 100000 rows, {kind} texts (medians of paired runs)")
 print(f"gamelayer reader: {ot:.3f} s ({mb / ot:.0f} MB/s), peak {om:.1f} MB")
 print(f"lua5.4:           {lt:.3f} s ({mb / lt:.0f} MB/s), peak {lm:.1f} MB")
 print(f"time ratio (ours / lua5.4): {ratio:.3f}   memory ratio: {om / lm:.3f}")
 PY
+done
 
 # Start-up over the shipped content: both print the 82 lines of start-up, which must be the same.
 content=content

@@ -90,6 +90,7 @@ public:
     bool interned() const noexcept { return interned_; }
     static void destroy(String* s) noexcept;
     static void decremented(String*) noexcept {}
+    // The hash of a text's bytes (32 bits, seeded per process).
     static std::size_t hash_bytes(std::string_view bytes) noexcept;
     // The pooled text with these bytes, or null. Every text of up to 40 bytes is pooled, so a short
     // text that is not in the pool is held by no value at all.
@@ -98,7 +99,7 @@ public:
 
 private:
     String() = default;
-    std::size_t hash_ = 0;
+    std::uint32_t hash_ = 0;
     std::uint32_t size_ = 0;
     bool interned_ = false;
     char data_[1];  // size_ bytes follow, then a NUL

@@ -22,8 +22,8 @@ namespace {
 
 // The pool of short texts: open addressing with linear probing, kept at most three quarters full; removal
 // shifts the following run back, so no tombstones are needed. A slot holds the text's address in its
-// low 48 bits and the top 16 bits of the text's hash above them, so a probe that meets another text
-// mostly tells so without loading that text.
+// low 48 bits and the upper 16 bits of the text's (32-bit) hash above them, so a probe that meets
+// another text mostly tells so without loading that text.
 // It is never destroyed, so texts held in static storage may outlive main safely. The layer runs on
 // one thread (the host's calling thread).
 class Pool {
@@ -66,7 +66,7 @@ public:
 
 private:
     static constexpr std::uint64_t kTagMask = ~((std::uint64_t{1} << 48) - 1);
-    static std::uint64_t tag_of(std::size_t hash) noexcept { return static_cast<std::uint64_t>(hash) & kTagMask; }
+    static std::uint64_t tag_of(std::size_t hash) noexcept { return (static_cast<std::uint64_t>(hash) >> 16) << 48; }
     static std::uint64_t slot_of(const String* s) noexcept {
         return reinterpret_cast<std::uintptr_t>(s) | tag_of(s->hash());
     }
@@ -139,7 +139,8 @@ std::size_t String::hash_bytes(std::string_view bytes) noexcept {
         std::memcpy(&tail, p, n);
         h = mix64(h ^ tail, 0xE7037ED1A0B428DBull);
     }
-    return static_cast<std::size_t>(mix64(h, 0x8EBC6AF09C88C6E3ull));
+    const std::uint64_t x = mix64(h, 0x8EBC6AF09C88C6E3ull);
+    return static_cast<std::uint32_t>(x ^ (x >> 32));
 }
 
 String* String::find_interned(std::string_view bytes, std::size_t hash) noexcept {
@@ -158,7 +159,7 @@ StringRef String::make(std::string_view bytes) {
     if (!mem) mem = ::operator new(sizeof(String) + bytes.size());
     String* s = new (mem) String();
     s->chunk = chunk;
-    s->hash_ = h;
+    s->hash_ = static_cast<std::uint32_t>(h);
     s->size_ = static_cast<std::uint32_t>(bytes.size());
     if (!bytes.empty()) std::memcpy(s->data_, bytes.data(), bytes.size());
     s->data_[bytes.size()] = '\0';
