@@ -4,8 +4,10 @@
 // global reference or one of the three allowed calls keeps the rest of its fields for the run.
 #include "reader/parser.hpp"
 
+#include <bit>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "core/arena.hpp"
 #include "reader/lexer.hpp"
@@ -23,6 +25,13 @@ public:
         : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8) {
         lex_.next(tok_);
     }
+    ~Parser() {
+        for (std::size_t i = 0; i < kCacheSize; ++i)
+            if (cache_made_[i >> 6] & (std::uint64_t{1} << (i & 63)))
+                std::launder(reinterpret_cast<CacheSlot*>(cache_room_) + i)->~CacheSlot();
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     // `consumed` is told after each statement how far the reading has come.
     void parse_program(Program& program, const std::function<void(const char*)>& consumed = {}) {
@@ -77,6 +86,19 @@ private:
         StringRef text;
     };
 
+    // The cache's slots are made when first used, so that a parser for a small text does not
+    // clear them all.
+    CacheSlot& cache_slot(std::size_t i) {
+        CacheSlot* slot = std::launder(reinterpret_cast<CacheSlot*>(cache_room_) + i);
+        std::uint64_t& word = cache_made_[i >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        if ((word & bit) == 0) {
+            new (slot) CacheSlot();
+            word |= bit;
+        }
+        return *slot;
+    }
+
     CacheSlot& cached(std::string_view bytes) {
         std::uint64_t head = 0, tail = 0;
         const std::size_t n = bytes.size();
@@ -91,7 +113,7 @@ private:
             std::memcpy(&head, bytes.data(), n);
         }
         const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 54;
-        CacheSlot& slot = cache_[h & (kCacheSize - 1)];
+        CacheSlot& slot = cache_slot(h & (kCacheSize - 1));
         if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
             (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0))
             return slot;
@@ -297,20 +319,23 @@ private:
         lex_.next(tok_);
     }
 
-    // Skips blanks and line breaks; false at a comment or another character that needs the lexer.
+    // Skips blanks, line breaks and line comments; false at a comment that may be a long one
+    // ("--[") or another character that needs the lexer.
     bool skip_blanks(State& s) const {
         for (;;) {
             if (s.p >= end_) return true;
             const char c = *s.p;
-            if (cls(c) & kBlank) {
+            if (cls(c) & kBlank || c == '\f' || c == '\v') {
                 ++s.p;
             } else if (c == '\n' || c == '\r') {
                 const char first = *s.p++;
                 if (s.p < end_ && (*s.p == '\n' || *s.p == '\r') && *s.p != first) ++s.p;
                 ++s.line;
                 s.line_start = s.p;
-            } else if (c == '-' || c == '\f' || c == '\v') {
-                return !(c == '-' && s.p + 1 < end_ && s.p[1] == '-') && c == '-';
+            } else if (c == '-' && s.p + 1 < end_ && s.p[1] == '-') {
+                if (s.p + 2 < end_ && s.p[2] == '[') return false;
+                s.p += 2;
+                while (s.p < end_ && *s.p != '\n' && *s.p != '\r') ++s.p;
             } else {
                 return true;
             }
@@ -442,8 +467,85 @@ private:
         return result;
     }
 
+    // The fields of one constructor being read. Literal fields go into `literal` in the text's order.
+    // A field with a literal key and a value that is not a literal keeps its place there with a
+    // stand-in value, its expressions in `later`: the run sets the value in place, so the table's
+    // order stays the text's. A key that is not a literal, a nil key after a stand-in, or stand-ins
+    // whose keys are not all distinct make the fields from the first field that is not a literal on
+    // run in order instead (`ordered`), each as written.
+    struct Fields {
+        explicit Fields(std::vector<Table::Entry>& f) : literal(f) {}
+        struct Later {
+            std::size_t index;  // in literal
+            Expr key, value;
+        };
+        std::vector<Table::Entry>& literal;
+        std::vector<Expr> ordered;  // key, value pairs
+        bool in_order = false;
+        std::size_t first_later = 0;  // meaningful when later is not empty
+        std::vector<Later> later;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // of the literal fields from first_later on
+    };
+
+    static bool usable_key(const Value& k) { return !k.is_nil() && !(k.is_number() && std::isnan(k.number())); }
+
+    // Literal key and value. Before any field that is not a literal, the key is checked here.
+    void add_literal(Fields& f, Value key, std::uint32_t kline, std::uint32_t kcol, Value value) {
+        if (!f.in_order && !f.later.empty() && !usable_key(key)) to_ordered(f);
+        if (f.in_order) {
+            f.ordered.push_back(constant(std::move(key), kline, kcol));
+            f.ordered.push_back(constant(std::move(value), kline, kcol));
+            return;
+        }
+        if (f.later.empty()) check_key(key, kline, kcol);
+        else f.places.emplace_back(kline, kcol);
+        f.literal.push_back(Table::Entry{std::move(key), std::move(value)});
+    }
+
+    // Literal key, a value that is not a literal.
+    void add_later(Fields& f, Value key, std::uint32_t kline, std::uint32_t kcol, Expr value) {
+        if (!f.in_order && !usable_key(key)) to_ordered(f);
+        if (f.in_order) {
+            f.ordered.push_back(constant(std::move(key), kline, kcol));
+            f.ordered.push_back(std::move(value));
+            return;
+        }
+        if (f.later.empty()) f.first_later = f.literal.size();
+        f.places.emplace_back(kline, kcol);
+        f.later.push_back(Fields::Later{f.literal.size(), constant(key, kline, kcol), std::move(value)});
+        f.literal.push_back(Table::Entry{std::move(key), Value(false)});
+    }
+
+    // A key that is not a literal.
+    void add_ordered(Fields& f, Expr key, Expr value) {
+        if (!f.in_order) to_ordered(f);
+        f.ordered.push_back(std::move(key));
+        f.ordered.push_back(std::move(value));
+    }
+
+    // From the first stand-in on, the fields leave `literal` for `ordered`, in the text's order.
+    void to_ordered(Fields& f) {
+        f.in_order = true;
+        if (f.later.empty()) return;
+        std::size_t next = 0;
+        for (std::size_t i = f.first_later; i < f.literal.size(); ++i) {
+            if (next < f.later.size() && f.later[next].index == i) {
+                f.ordered.push_back(std::move(f.later[next].key));
+                f.ordered.push_back(std::move(f.later[next].value));
+                ++next;
+                continue;
+            }
+            const auto [line, col] = f.places[i - f.first_later];
+            f.ordered.push_back(constant(std::move(f.literal[i].key), line, col));
+            f.ordered.push_back(constant(std::move(f.literal[i].value), line, col));
+        }
+        f.literal.resize(f.first_later);
+        f.later.clear();
+        f.places.clear();
+    }
+
     // One field of a constructor, read token by token (tok_ is its first token).
-    void read_field_by_tokens(std::vector<Table::Entry>& fields, std::vector<Expr>& rest, double& next_position, int depth) {
+    void read_field_by_tokens(Fields& fields, double& next_position, int depth) {
         const std::uint32_t kline = tok_.line, kcol = tok_.col;
         Value key, value;
         Expr key_expr, value_expr;
@@ -466,21 +568,21 @@ private:
         const std::uint32_t vline = tok_.line, vcol = tok_.col;
         // A constructor as the value counts one level deeper, as on the fast path.
         const bool value_const = parse_expr(value, value_expr, depth);
-        if (rest.empty() && key_const && value_const) {
-            check_key(key, kline, kcol);
-            fields.push_back(Table::Entry{std::move(key), std::move(value)});
-            return;
+        if (!key_const) {
+            add_ordered(fields, std::move(key_expr), value_const ? constant(std::move(value), vline, vcol) : std::move(value_expr));
+        } else if (value_const) {
+            add_literal(fields, std::move(key), kline, kcol, std::move(value));
+        } else {
+            add_later(fields, std::move(key), kline, kcol, std::move(value_expr));
         }
-        rest.push_back(key_const ? constant(std::move(key), kline, kcol) : std::move(key_expr));
-        rest.push_back(value_const ? constant(std::move(value), vline, vcol) : std::move(value_expr));
     }
 
     // Reads the fields after "{" up to and including "}". `s` is left after the "}".
     bool read_constructor(State& s, Value& out, Expr& dyn, int depth, std::uint32_t line, std::uint32_t col) {
         std::vector<Table::Entry>& fields = scratch_[static_cast<std::size_t>(depth)];
         fields.clear();
-        std::vector<Expr> rest;  // the fields from the first one that is not a literal on
-        Expr spare;              // a nested constructor that is not a literal, read by the fast path
+        Fields collected(fields);
+        Expr spare;  // a nested constructor that is not a literal, read by the fast path
         double next_position = 1;
         for (;;) {
             if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
@@ -511,17 +613,36 @@ private:
                         fast = true;
                     }
                 }
+            } else if (s.p < end_ && *s.p == '[') {
+                // [number] = literal and ["text"] = literal
+                State k = s;
+                ++k.p;
+                Value literal_key;
+                bool key_const = true;
+                if (skip_blanks(k) && k.p < end_ && (*k.p == '"' || *k.p == '\'' || *k.p == '-' || (cls(*k.p) & kDigit)) &&
+                    fast_value(k, literal_key, spare, key_const, depth) && skip_blanks(k) && k.p < end_ && *k.p == ']') {
+                    ++k.p;
+                    if (skip_blanks(k) && k.p < end_ && *k.p == '=' && !(k.p + 1 < end_ && k.p[1] == '=')) {
+                        ++k.p;
+                        if (skip_blanks(k) && fast_value(k, value, spare, value_const, depth)) {
+                            key = std::move(literal_key);
+                            s = k;
+                            fast = true;
+                        }
+                    }
+                }
             } else if (fast_value(s, value, spare, value_const, depth)) {
                 key = Value(next_position);
                 next_position += 1;
                 fast = true;
             }
             if (fast) {
-                if (rest.empty() && value_const) {
-                    fields.push_back(Table::Entry{std::move(key), std::move(value)});
+                if (value_const && collected.later.empty() && !collected.in_order) {
+                    fields.push_back(Table::Entry{std::move(key), std::move(value)});  // the common case
+                } else if (value_const) {
+                    add_literal(collected, std::move(key), kline, kcol, std::move(value));
                 } else {
-                    rest.push_back(constant(std::move(key), kline, kcol));
-                    rest.push_back(value_const ? constant(std::move(value), kline, kcol) : std::move(spare));
+                    add_later(collected, std::move(key), kline, kcol, std::move(spare));
                     spare = Expr();
                 }
             } else {
@@ -532,7 +653,7 @@ private:
                     ++s.p;
                     break;
                 }
-                read_field_by_tokens(fields, rest, next_position, depth);
+                read_field_by_tokens(collected, next_position, depth);
                 s = state_of_token();
             }
             // The separator, or the end.
@@ -555,25 +676,51 @@ private:
             }
             expected("'}' to close the table opened at line " + std::to_string(line));
         }
-        // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first): a bit
-        // per key hash (256 of them) tells which keys may repeat, and only those are compared with
-        // the keys before them. When no key repeats and no value is nothing, the fields become the
-        // table as they are.
-        std::uint64_t seen[4] = {0, 0, 0, 0};
-        bool distinct = true;
-        for (std::size_t i = 0; i < fields.size() && distinct; ++i) {
-            Table::Entry& f = fields[i];
-            if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
-            const String* text_key = f.key.string_object();
-            const std::uint64_t spot = (f.key.bits() * 0x9E3779B97F4A7C15ull) >> 56;
-            std::uint64_t& word = seen[spot >> 6];
-            const std::uint64_t bit = std::uint64_t{1} << (spot & 63);
-            if ((text_key && !text_key->interned()) || f.value.is_nil()) {
-                distinct = false;
-            } else if ((word & bit) != 0) {
-                for (std::size_t j = 0; j < i && distinct; ++j) distinct = !fields[j].key.same_bits(f.key);
+        // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first), so keys
+        // are told apart by their bits: in a small table a bit per key hash (256 of them) tells
+        // which keys may repeat, and only those are compared with the keys before them; a larger
+        // one takes a set of the bits. When no key repeats and no value is nothing, the fields
+        // become the table as they are.
+        const auto all_distinct = [this, &fields] {
+            for (Table::Entry& f : fields) {
+                if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
+                const String* text_key = f.key.string_object();
+                if ((text_key && !text_key->interned()) || f.value.is_nil()) return false;
             }
-            word |= bit;
+            if (fields.size() <= 32) {
+                std::uint64_t seen[4] = {0, 0, 0, 0};
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    const std::uint64_t spot = (fields[i].key.bits() * 0x9E3779B97F4A7C15ull) >> 56;
+                    std::uint64_t& word = seen[spot >> 6];
+                    const std::uint64_t bit = std::uint64_t{1} << (spot & 63);
+                    if ((word & bit) != 0)
+                        for (std::size_t j = 0; j < i; ++j)
+                            if (fields[j].key.same_bits(fields[i].key)) return false;
+                    word |= bit;
+                }
+                return true;
+            }
+            // No key's bits are all ones (that is a NaN pattern): it marks a free slot.
+            constexpr std::uint64_t kFree = ~std::uint64_t{0};
+            const std::size_t slots = std::bit_ceil(fields.size() * 2);
+            const int shift = 64 - std::countr_zero(slots);
+            key_set_.assign(slots, kFree);
+            for (const Table::Entry& f : fields) {
+                const std::uint64_t bits = f.key.bits();
+                for (std::size_t i = (bits * 0x9E3779B97F4A7C15ull) >> shift;; i = (i + 1) & (slots - 1)) {
+                    if (key_set_[i] == bits) return false;
+                    if (key_set_[i] == kFree) {
+                        key_set_[i] = bits;
+                        break;
+                    }
+                }
+            }
+            return true;
+        };
+        bool distinct = all_distinct();
+        if (!distinct && !collected.later.empty()) {
+            to_ordered(collected);
+            distinct = all_distinct();
         }
         TableRef table;
         if (distinct) {
@@ -581,7 +728,7 @@ private:
         } else {
             // A key met for the first time is appended without a search; the others take the search.
             table = Table::make(fields.size());
-            seen[0] = seen[1] = seen[2] = seen[3] = 0;
+            std::uint64_t seen[4] = {0, 0, 0, 0};
             for (Table::Entry& f : fields) {
                 if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
                 const String* text_key = f.key.string_object();
@@ -599,6 +746,11 @@ private:
             }
         }
         fields.clear();
+        std::vector<Expr> rest = std::move(collected.ordered);
+        for (Fields::Later& l : collected.later) {
+            rest.push_back(std::move(l.key));
+            rest.push_back(std::move(l.value));
+        }
         if (rest.empty()) {
             out = Value(std::move(table));
             return true;
@@ -618,8 +770,10 @@ private:
     const char* begin_;
     const char* end_;
     std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
-    CacheSlot cache_[kCacheSize];
+    alignas(CacheSlot) unsigned char cache_room_[kCacheSize * sizeof(CacheSlot)];
+    std::uint64_t cache_made_[kCacheSize / 64] = {};  // which slots of cache_room_ hold a CacheSlot
     std::string unescaped_;  // the bytes of a text with escapes, read on the fast path
+    std::vector<std::uint64_t> key_set_;  // the key bits of a large constructor, to tell repeated keys
 };
 
 

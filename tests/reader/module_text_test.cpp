@@ -122,6 +122,46 @@ TEST_F(ReaderTest, ManyDistinctNamesAndTextsStayApart) {
     }
 }
 
+// A field whose value is read at run time keeps its place among the literal fields around it: the
+// walk order, repeated keys and the moment a bad key is reported are those of the text read in order.
+TEST_F(ReaderTest, FieldsReadAtRunKeepTheirPlace) {
+    const struct {
+        const char* text;
+        const char* order;    // the keys in walk order
+        const char* literal;  // the table
+    } cases[] = {
+        {"x = {a = 1, b = y, c = 2, [4] = 'd', e = y, f = {g = y}}", "a b c 4 e f",
+         "{[4] = \"d\", a = 1, b = 7, c = 2, e = 7, f = {g = 7}}"},
+        {"x = {a = y, a = 1}", "a", "{a = 1}"},
+        {"x = {a = 1, a = y}", "a", "{a = 7}"},
+        {"x = {b = y, [\"b\"] = 3, c = 4}", "b c", "{b = 3, c = 4}"},
+        {"x = {a = n, b = 1}", "b", "{b = 1}"},
+        {"x = {a = 1, b = n, a = y}", "a", "{a = 7}"},
+        {"x = {y, 2, n, 4}", "1 2 4", "{[1] = 7, [2] = 2, [4] = 4}"},
+        {"x = {b = y, [y] = 1, c = 2}", "b 7 c", "{[7] = 1, b = 7, c = 2}"},
+        {"x = {a = 1, b = y, -- note\n  [\"c\"] = z, d = 'e'}", "a b c d",
+         "{a = 1, b = 7, c = \"k\", d = \"e\"}"},
+    };
+    rt.set_global("y", Value(7));
+    rt.set_global("z", Value("k"));
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.text), "") << c.text;
+        std::string order;
+        for (const Value& k : rt.global("x").table()->keys()) order += (order.empty() ? "" : " ") + plain_text(k);
+        EXPECT_EQ(order, c.order) << c.text;
+        EXPECT_EQ(global("x"), c.literal) << c.text;
+    }
+    // A nil key after a field read at run time fails when the text runs, as in the text's order:
+    // the statements before it have run.
+    rt.set_global("first", Value());
+    EXPECT_EQ(run("first = 1\nx = {b = y, [nil] = 2}"), "t.tbl:2:13: table index is nil");
+    EXPECT_EQ(rt.global("first").number(), 1);
+    // Without such a field it is an error of the reading: nothing runs.
+    rt.set_global("first", Value());
+    EXPECT_EQ(run("first = 1\nx = {b = 1, [nil] = 2}"), "t.tbl:2:13: table index is nil");
+    EXPECT_TRUE(rt.global("first").is_nil());
+}
+
 TEST_F(ReaderTest, TargetsAndReferences) {
     EXPECT_EQ(run("t = {}\nt.a = 1\nt[\"b c\"] = 2\nt[3] = {}\nt[3].d = t.a\nt.e = {t[\"b c\"], t[3]}"), "");
     EXPECT_EQ(global("t"), "{[3] = {d = 1}, a = 1, [\"b c\"] = 2, e = {[1] = 2, [2] = {d = 1}}}");
