@@ -20,10 +20,11 @@ namespace gamelayer {
 namespace {
 
 
-// The pool of short texts: open addressing with linear probing, kept at most three quarters full; removal
-// shifts the following run back, so no tombstones are needed. A slot holds the text's address in its
-// low 48 bits and the upper 16 bits of the text's (32-bit) hash above them, so a probe that meets
-// another text mostly tells so without loading that text.
+// The pool of short texts: open addressing with linear probing. A removed text leaves a marker
+// behind, so removing one needs no look at any other text; the markers go when the pool is next
+// rebuilt, which happens when texts and markers together fill three quarters of it. A slot holds
+// the text's address in its low 48 bits and the upper 16 bits of the text's (32-bit) hash above
+// them, so a probe that meets another text mostly tells so without loading that text.
 // It is never destroyed, so texts held in static storage may outlive main safely. The layer runs on
 // one thread (the host's calling thread).
 class Pool {
@@ -34,15 +35,20 @@ public:
         const std::uint64_t tag = tag_of(hash);
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const std::uint64_t slot = slots_[i];
-            if (!slot) return nullptr;
-            if ((slot & kTagMask) != tag) continue;
+            if (slot == kFree) return nullptr;
+            if ((slot & kTagMask) != tag || slot == kRemoved) continue;
             String* s = text_of(slot);
             if (s->hash() == hash && s->view() == bytes) return s;
         }
     }
+    // `s` is not in the pool (a find for its bytes came back empty).
     void insert(String* s) {
-        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-        place(s);
+        if ((count_ + removed_ + 1) * 4 > slots_.size() * 3) rebuild();
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = s->hash() & mask;
+        while (slots_[i] != kFree && slots_[i] != kRemoved) i = (i + 1) & mask;
+        if (slots_[i] == kRemoved) --removed_;
+        slots_[i] = slot_of(s);
         ++count_;
     }
     void erase(String* s) {
@@ -50,41 +56,38 @@ public:
         const std::uint64_t mine = slot_of(s);
         std::size_t i = s->hash() & mask;
         while (slots_[i] != mine) i = (i + 1) & mask;
-        // Shift back the entries of the run that follows, where their home allows it.
-        std::size_t hole = i;
-        for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
-            const std::size_t home = text_of(slots_[j])->hash() & mask;
-            const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
-            if (movable) {
-                slots_[hole] = slots_[j];
-                hole = j;
-            }
-        }
-        slots_[hole] = 0;
+        slots_[i] = kRemoved;
         --count_;
+        ++removed_;
     }
 
 private:
+    static constexpr std::uint64_t kFree = 0;
+    static constexpr std::uint64_t kRemoved = 1;  // no text is at address 1
     static constexpr std::uint64_t kTagMask = ~((std::uint64_t{1} << 48) - 1);
     static std::uint64_t tag_of(std::size_t hash) noexcept { return (static_cast<std::uint64_t>(hash) >> 16) << 48; }
     static std::uint64_t slot_of(const String* s) noexcept {
         return reinterpret_cast<std::uintptr_t>(s) | tag_of(s->hash());
     }
     static String* text_of(std::uint64_t slot) noexcept { return reinterpret_cast<String*>(slot & ~kTagMask); }
-    void place(String* s) {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = s->hash() & mask;
-        while (slots_[i]) i = (i + 1) & mask;
-        slots_[i] = slot_of(s);
-    }
-    void grow() {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+    // Without the markers, twice as large when the texts alone fill half of it.
+    void rebuild() {
+        std::size_t size = std::max<std::size_t>(1024, slots_.size());
+        while ((count_ + 1) * 2 > size) size *= 2;
+        std::vector<std::uint64_t> old(size, kFree);
         old.swap(slots_);
-        for (const std::uint64_t slot : old)
-            if (slot) place(text_of(slot));
+        const std::size_t mask = slots_.size() - 1;
+        for (const std::uint64_t slot : old) {
+            if (slot == kFree || slot == kRemoved) continue;
+            std::size_t i = text_of(slot)->hash() & mask;
+            while (slots_[i] != kFree) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+        removed_ = 0;
     }
     std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
+    std::size_t removed_ = 0;
 };
 
 Pool& pool() {

@@ -29,7 +29,8 @@ struct Token {
 };
 
 // Character classes for the fast scans.
-enum : std::uint8_t { kNameStart = 1, kNameChar = 2, kDigit = 4, kBlank = 8, kStringStop = 16 };
+// kSpace: what may start blanks, a line break or a comment (and so needs a closer look).
+enum : std::uint8_t { kNameStart = 1, kNameChar = 2, kDigit = 4, kBlank = 8, kStringStop = 16, kSpace = 32 };
 constexpr std::array<std::uint8_t, 256> make_classes() {
     std::array<std::uint8_t, 256> c{};
     for (int i = 'a'; i <= 'z'; ++i) c[static_cast<std::size_t>(i)] = kNameStart | kNameChar;
@@ -38,6 +39,7 @@ constexpr std::array<std::uint8_t, 256> make_classes() {
     for (int i = '0'; i <= '9'; ++i) c[static_cast<std::size_t>(i)] = kNameChar | kDigit;
     c[' '] = c['\t'] = kBlank;
     c['"'] = c['\''] = c['\\'] = c['\n'] = c['\r'] = kStringStop;
+    for (const char k : {' ', '\t', '\n', '\r', '\f', '\v', '-'}) c[static_cast<unsigned char>(k)] |= kSpace;
     return c;
 }
 inline constexpr std::array<std::uint8_t, 256> kClass = make_classes();

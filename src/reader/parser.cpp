@@ -322,6 +322,7 @@ private:
     // Skips blanks, line breaks and line comments; false at a comment that may be a long one
     // ("--[") or another character that needs the lexer.
     bool skip_blanks(State& s) const {
+        if (s.p < end_ && !(cls(*s.p) & kSpace)) return true;  // the common case: nothing to skip
         for (;;) {
             if (s.p >= end_) return true;
             const char c = *s.p;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "gamelayer/value.hpp"
 
@@ -160,4 +162,25 @@ TEST(Literals, TextsTablesAndCycles) {
 TEST(Literals, PlainNames) {
     for (const char* s : {"a", "_x", "gdItems", "a1_b2"}) EXPECT_TRUE(is_plain_name(s)) << s;
     for (const char* s : {"", "1a", "a.b", "a b", "end", "nil", "function", "\xe4\xb8\xad"}) EXPECT_FALSE(is_plain_name(s)) << s;
+}
+
+// Short texts are one object per byte string while any value holds them; a text dropped leaves the
+// pool, and texts made again after many removals are found as before.
+TEST(ShortTexts, PooledWhileHeldAndFoundAgainAfterRemovals) {
+    const auto name = [](int i) { return "pooled text " + std::to_string(i); };
+    std::vector<StringRef> held;
+    for (int i = 0; i < 5000; ++i) held.push_back(String::make(name(i)));
+    for (int round = 0; round < 6; ++round) {
+        for (int i = round % 2; i < 5000; i += 2) held[static_cast<std::size_t>(i)] = StringRef();  // drop half
+        for (int i = 0; i < 5000; ++i) {
+            const std::string bytes = name(i);
+            String* found = String::find_interned(bytes, String::hash_bytes(bytes));
+            EXPECT_EQ(found, held[static_cast<std::size_t>(i)].get()) << bytes;
+        }
+        for (int i = round % 2; i < 5000; i += 2) held[static_cast<std::size_t>(i)] = String::make(name(i));
+        for (int i = 0; i < 5000; i += 7) EXPECT_EQ(String::make(name(i)).get(), held[static_cast<std::size_t>(i)].get());
+    }
+    const std::string long_text(String::kPooledLimit + 1, 'x');
+    EXPECT_FALSE(String::make(long_text)->interned());
+    EXPECT_NE(String::make(long_text).get(), String::make(long_text).get());
 }

@@ -1,0 +1,42 @@
+// Reading arenas: what is made while one is open comes from its chunks and stays valid after it
+// closes, for as long as anything holds it.
+#include <gtest/gtest.h>
+
+#include "core/arena.hpp"
+#include "gamelayer/value.hpp"
+
+using namespace gamelayer;
+
+TEST(Arena, ObjectsOutliveTheirScope) {
+    TableRef kept;
+    StringRef pooled;
+    StringRef long_text;
+    {
+        const detail::ArenaScope arena;
+        kept = Table::make(2);
+        EXPECT_NE(kept->chunk, 0u);
+        long_text = String::make("a text of the arena long enough not to be pooled, 0123456789");
+        pooled = String::make("a short arena text");
+        EXPECT_NE(pooled->chunk, 0u);
+        // Enough tables for several chunks, nearly all dropped at once; one is kept.
+        for (int i = 0; i < 50000; ++i) {
+            TableRef t = Table::make(6);
+            t->set(Value(1), Value(i));
+            if (i == 31234) kept->set(Value("row"), Value(t));
+        }
+        {
+            const detail::ArenaScope inner;  // scopes nest
+            kept->set(Value("inner"), Value(Table::make(1)));
+        }
+        kept->set(Value("after inner"), Value(Table::make(1)));
+    }
+    EXPECT_EQ(Table::make()->chunk, 0u);  // no arena open: the heap
+    EXPECT_EQ(kept->get("row").table()->get(1).number(), 31234);
+    EXPECT_TRUE(kept->get("inner").is_table());
+    EXPECT_TRUE(kept->get("after inner").is_table());
+    EXPECT_EQ(String::make("a short arena text").get(), pooled.get());
+    EXPECT_EQ(long_text->view(), "a text of the arena long enough not to be pooled, 0123456789");
+    // Growing past the room made with it moves a table's entries to the heap; the table stays.
+    for (int i = 0; i < 100; ++i) kept->set(Value(i + 10), Value(i));
+    EXPECT_EQ(kept->get(60).number(), 50);
+}
