@@ -3,17 +3,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GAMELAYER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GAMELAYER_ASAN 1
-#endif
-#endif
 #ifdef GAMELAYER_ASAN
 #include <sanitizer/asan_interface.h>
 #define POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -27,7 +21,8 @@ namespace gamelayer::detail {
 
 namespace {
 
-constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
+constexpr std::size_t kFirstChunk = std::size_t{8} << 10;
+constexpr std::size_t kSmallChunk = std::size_t{64} << 10;  // below this, chunks come from the heap
 constexpr std::size_t kLargestChunk = std::size_t{2} << 20;  // one huge page
 constexpr std::size_t kLargestObject = std::size_t{16} << 10;
 
@@ -51,12 +46,18 @@ Registry& registry() {
     return *r;
 }
 
-// A chunk of `size` bytes: the largest ones in pages of their own, aligned to and asked for in huge
-// pages, which the kernel fills far faster than small ones.
+// A chunk of `size` bytes: small ones from the heap; larger ones in pages of their own, so that
+// the part not yet used takes no memory and a chunk given back goes back to the system at once; the
+// largest aligned to and asked for in huge pages, which the kernel fills far faster than small ones.
 bool take_memory(Chunk& c, std::size_t size) noexcept {
-    if (size < kLargestChunk) {
+    if (size < kSmallChunk) {
         c.base = static_cast<char*>(std::malloc(size));
         c.mapped = false;
+    } else if (size < kLargestChunk) {
+        void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return false;
+        c.base = static_cast<char*>(m);
+        c.mapped = true;
     } else {
         void* m = ::mmap(nullptr, size + kLargestChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) return false;
@@ -133,9 +134,10 @@ void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept {
     if (!scope || size > kLargestObject) return nullptr;
     size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);
     if (static_cast<std::size_t>(scope->end_ - scope->next_) < size) {
-        const unsigned doublings = scope->chunks_ < 5 ? scope->chunks_ : 5;
-        const std::size_t want = kFirstChunk << doublings;
-        const std::uint32_t id = new_chunk(want < kLargestChunk ? want : kLargestChunk);
+        const unsigned doublings = scope->chunks_ < 8 ? scope->chunks_ : 8;
+        const std::size_t want = std::min(kFirstChunk << doublings, kLargestChunk);
+        if (size > want / 4) return nullptr;  // large for the chunk it would start: the heap
+        const std::uint32_t id = new_chunk(want);
         if (id == 0) return nullptr;
         close_chunk(scope->chunk_);
         ++scope->chunks_;
@@ -150,6 +152,11 @@ void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept {
     ++registry().chunks[scope->chunk_].live;
     chunk = scope->chunk_;
     return p;
+}
+
+bool arena_chunk(std::uint32_t chunk) noexcept {
+    const Registry& r = registry();
+    return chunk != 0 && chunk < r.chunks.size() && r.chunks[chunk].base != nullptr;
 }
 
 void arena_free(std::uint32_t chunk, void* p, std::size_t size) noexcept {

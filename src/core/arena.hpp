@@ -10,6 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// Built with AddressSanitizer: the layer's own allocators tell it what is free, or step aside.
+#if defined(__SANITIZE_ADDRESS__)
+#define GAMELAYER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAMELAYER_ASAN 1
+#endif
+#endif
+
 namespace gamelayer::detail {
 
 // Opens an arena for as long as it lives. Scopes may nest; the innermost one is used.
@@ -33,6 +42,8 @@ private:
 // `chunk`; null when no arena is open, the size is large or no memory is left (the caller then uses
 // the heap and keeps 0 as the chunk).
 void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept;
+// Whether `chunk` is the number of a reading arena's chunk in use.
+bool arena_chunk(std::uint32_t chunk) noexcept;
 // The object at `p` of chunk `chunk` is freed (`size`: the bytes at `p` no longer to be touched).
 void arena_free(std::uint32_t chunk, void* p, std::size_t size) noexcept;
 

@@ -95,6 +95,52 @@ Pool& pool() {
     return *p;
 }
 
+// Memory for pooled texts (a header and at most 40 bytes): blocks cut into slots of 8-byte size
+// classes, a freed slot kept for the next text of its class. Like the pool, it is never destroyed
+// and keeps its blocks for reuse. Built with AddressSanitizer, texts come from the heap instead.
+class TextSlots {
+public:
+    static constexpr std::uint32_t kChunk = 0xFFFFFFFFu;  // the `chunk` of a text in a slot
+    void* take(std::size_t bytes) {
+        const std::size_t size_class = (bytes + 7) / 8;
+        if (void* p = free_[size_class]) {
+            free_[size_class] = *static_cast<void**>(p);
+            return p;
+        }
+        const std::size_t size = size_class * 8;
+        if (static_cast<std::size_t>(end_ - next_) < size) {
+            next_ = static_cast<char*>(::operator new(kBlock));
+            end_ = next_ + kBlock;
+        }
+        void* p = next_;
+        next_ += size;
+        return p;
+    }
+    void give(void* p, std::size_t bytes) noexcept {
+        const std::size_t size_class = (bytes + 7) / 8;
+        *static_cast<void**>(p) = free_[size_class];
+        free_[size_class] = p;
+    }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{64} << 10;
+    static constexpr std::size_t kClasses = (sizeof(String) + String::kPooledLimit + 7) / 8 + 1;
+    void* free_[kClasses] = {};
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
+TextSlots& text_slots() {
+    static TextSlots* t = new TextSlots();
+    return *t;
+}
+
+#ifdef GAMELAYER_ASAN
+constexpr bool kTextSlots = false;
+#else
+constexpr bool kTextSlots = true;
+#endif
+
 inline std::uint64_t load64(const char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, 8);
@@ -157,8 +203,17 @@ StringRef String::make(std::string_view bytes) {
     if (intern) {
         if (String* found = pool().find(bytes, h)) return StringRef(found);
     }
+    // A pooled text is shared by whatever reads the same bytes later, across reloads: it lives in
+    // the text slots, so that it keeps no reading arena's chunk alive. A longer text belongs to what
+    // was read with it.
     std::uint32_t chunk = 0;
-    void* mem = detail::arena_allocate(sizeof(String) + bytes.size(), chunk);
+    void* mem = nullptr;
+    if (intern && kTextSlots) {
+        mem = text_slots().take(sizeof(String) + bytes.size());
+        chunk = TextSlots::kChunk;
+    } else if (!intern) {
+        mem = detail::arena_allocate(sizeof(String) + bytes.size(), chunk);
+    }
     if (!mem) mem = ::operator new(sizeof(String) + bytes.size());
     String* s = new (mem) String();
     s->chunk = chunk;
@@ -178,7 +233,9 @@ void String::destroy(String* s) noexcept {
     const std::uint32_t chunk = s->chunk;
     const std::size_t size = sizeof(String) + s->size_;
     s->~String();
-    if (chunk)
+    if (chunk == TextSlots::kChunk)
+        text_slots().give(s, size);
+    else if (chunk)
         detail::arena_free(chunk, s, size);
     else
         ::operator delete(s);

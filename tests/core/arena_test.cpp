@@ -14,10 +14,11 @@ TEST(Arena, ObjectsOutliveTheirScope) {
     {
         const detail::ArenaScope arena;
         kept = Table::make(2);
-        EXPECT_NE(kept->chunk, 0u);
+        EXPECT_TRUE(detail::arena_chunk(kept->chunk));
         long_text = String::make("a text of the arena long enough not to be pooled, 0123456789");
         pooled = String::make("a short arena text");
-        EXPECT_NE(pooled->chunk, 0u);
+        EXPECT_FALSE(detail::arena_chunk(pooled->chunk));  // shared across readings: not in the arena
+        EXPECT_TRUE(detail::arena_chunk(long_text->chunk));
         // Enough tables for several chunks, nearly all dropped at once; one is kept.
         for (int i = 0; i < 50000; ++i) {
             TableRef t = Table::make(6);
@@ -30,7 +31,7 @@ TEST(Arena, ObjectsOutliveTheirScope) {
         }
         kept->set(Value("after inner"), Value(Table::make(1)));
     }
-    EXPECT_EQ(Table::make()->chunk, 0u);  // no arena open: the heap
+    EXPECT_FALSE(detail::arena_chunk(Table::make()->chunk));  // no arena open: the heap
     EXPECT_EQ(kept->get("row").table()->get(1).number(), 31234);
     EXPECT_TRUE(kept->get("inner").is_table());
     EXPECT_TRUE(kept->get("after inner").is_table());

@@ -68,6 +68,9 @@ TEST(SaveFormat, AnEntryHoldingItsOwnTableIsLeftOutWithAComment) {
               "\t\t-- up is left out: it holds a table it is inside\n"
               "\t},\n"
               "}\n");
+    t = TableRef();
+    inner = TableRef();
+    collect_cycles();  // the two tables hold each other
 }
 
 TEST(SaveFormat, KeysTheDotRuleMakesOneAreTold) {
