@@ -327,6 +327,7 @@ private:
     void index_insert(std::size_t entry);
     void index_appended();
     void drop_index() noexcept;
+    std::size_t index_mask() const noexcept { return index_[-2]; }  // with an index only
     void compact();
 
     // The entries, in insertion order: first in room allocated with the table, then on the heap.
@@ -370,12 +371,12 @@ private:
     };
 
     EntryArray entries_;
-    // Open addressing into entries_, index_size_ slots (a power of two); none while the table is small.
-    // Once the table is dropped, the field links it into the list of tables waiting to be freed.
+    // Open addressing into entries_ over a power of two of slots; none while the table is small.
+    // The two words before the slots hold the mask of the slot numbers and a known border candidate
+    // (1..it were present when it was computed). Once the table is dropped, the field links it into
+    // the list of tables waiting to be freed.
     std::uint32_t* index_ = nullptr;
-    std::uint32_t index_size_ = 0;
     std::uint32_t live_ = 0;
-    mutable std::uint32_t border_ = 0;  // a known border candidate: 1..border_ were present when computed
     bool guarded_ = false;
     bool locked_ = false;
     std::uint8_t gc_color_ = 0;  // the cycle collector's colour of the table (see value.cpp)

@@ -360,12 +360,13 @@ constexpr std::size_t kMaxEntries = 0x7FFFFFF0u;
 Table::~Table() { drop_index(); }
 
 void Table::drop_index() noexcept {
-    delete[] index_;
+    if (index_) delete[] (index_ - 2);
     index_ = nullptr;
-    index_size_ = 0;
 }
 
 TableRef Table::make() { return make(0); }
+
+static_assert(sizeof(Table) == 40, "a table's header is kept to five words: content has hundreds of thousands of them");
 
 TableRef Table::make(std::size_t capacity) {
     if (capacity > kMaxEntries) throw Error("table overflow");
@@ -597,7 +598,7 @@ void Table::EntryArray::grow_to(std::size_t n) {
 
 void Table::reserve(std::size_t n) {
     entries_.reserve(n);
-    if (n > kLinearLimit && index_size_ < n * 2) rebuild_index(std::bit_ceil(n * 2));
+    if (n > kLinearLimit && (index_ ? index_mask() + 1 : 0) < n * 2) rebuild_index(std::bit_ceil(n * 2));
 }
 
 // Short texts are pooled, so two short texts are equal exactly when they are one object: such keys
@@ -611,12 +612,12 @@ std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
         const String* s = e.key.string_object();
         return s && !s->interned() && s->hash() == hash && s->view() == key && !e.value.is_nil();
     };
-    if (index_size_ == 0) {
+    if (index_ == nullptr) {
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (match(entries_[i])) return i;
         return npos;
     }
-    const std::size_t mask = index_size_ - 1;
+    const std::size_t mask = index_mask();
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -625,14 +626,14 @@ std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
 }
 
 std::size_t Table::find_pooled(const String* key) const {
-    if (index_size_ == 0) {
+    if (index_ == nullptr) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
             if (e.key.string_object() == key && !e.value.is_nil()) return i;
         }
         return npos;
     }
-    const std::size_t mask = index_size_ - 1;
+    const std::size_t mask = index_mask();
     for (std::size_t slot = key->hash() & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -642,14 +643,14 @@ std::size_t Table::find_pooled(const String* key) const {
 }
 
 std::size_t Table::find_number(double key) const {
-    if (index_size_ == 0) {
+    if (index_ == nullptr) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
             if (e.key.is_number() && e.key.number() == key && !e.value.is_nil()) return i;
         }
         return npos;
     }
-    const std::size_t mask = index_size_ - 1;
+    const std::size_t mask = index_mask();
     for (std::size_t slot = number_hash(key) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -670,12 +671,12 @@ std::size_t Table::find(const Value& key) const {
         default: break;
     }
     const std::size_t h = key.hash();
-    if (index_size_ == 0) {
+    if (index_ == nullptr) {
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].key == key && !entries_[i].value.is_nil()) return i;
         return npos;
     }
-    const std::size_t mask = index_size_ - 1;
+    const std::size_t mask = index_mask();
     for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
@@ -699,7 +700,7 @@ Value Table::get(double key) const {
 }
 
 void Table::index_insert(std::size_t entry) {
-    const std::size_t mask = index_size_ - 1;
+    const std::size_t mask = index_mask();
     std::size_t slot = entries_[entry].key.hash() & mask;
     while (index_[slot] != kEmpty) slot = (slot + 1) & mask;
     index_[slot] = static_cast<std::uint32_t>(entry);
@@ -707,11 +708,12 @@ void Table::index_insert(std::size_t entry) {
 
 void Table::rebuild_index(std::size_t capacity) {
     if (capacity > std::size_t{1} << 32) throw Error("table overflow");
-    auto* fresh = new std::uint32_t[capacity];
-    std::fill(fresh, fresh + capacity, kEmpty);
-    delete[] index_;
-    index_ = fresh;
-    index_size_ = static_cast<std::uint32_t>(capacity);
+    auto* fresh = new std::uint32_t[capacity + 2];
+    fresh[0] = static_cast<std::uint32_t>(capacity - 1);
+    fresh[1] = index_ ? index_[-1] : 0;  // the border candidate carries over
+    std::fill(fresh + 2, fresh + 2 + capacity, kEmpty);
+    drop_index();
+    index_ = fresh + 2;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (!entries_[i].value.is_nil()) index_insert(i);
 }
@@ -719,8 +721,8 @@ void Table::rebuild_index(std::size_t capacity) {
 // Keeps the index in step with the entry just appended (a reserved index exists before the
 // table grows past the size that is searched without one).
 void Table::index_appended() {
-    if (!index_size_ == 0) {
-        if (entries_.size() * 2 > index_size_)
+    if (index_) {
+        if (entries_.size() * 2 > index_mask() + 1)
             rebuild_index(std::bit_ceil(entries_.size() * 2));
         else
             index_insert(entries_.size() - 1);
@@ -756,8 +758,8 @@ void Table::set(const Value& key_in, Value value) {
         if (value.is_nil()) {
             entries_[at].value = Value();
             --live_;
-            if (key.is_number() && key.number() >= 1 && key.number() <= static_cast<double>(border_))
-                border_ = static_cast<std::uint32_t>(key.number()) - 1;
+            if (index_ && key.is_number() && key.number() >= 1 && key.number() <= static_cast<double>(index_[-1]))
+                index_[-1] = static_cast<std::uint32_t>(key.number()) - 1;
             if (entries_.size() > kLinearLimit && entries_.size() > 2 * live_ + 8) compact();
         } else {
             entries_[at].value = std::move(value);
@@ -796,21 +798,21 @@ void Table::clear() {
     std::vector<Entry> old = entries_.take();
     drop_index();
     live_ = 0;
-    border_ = 0;
 }
 
 std::size_t Table::length() const {
-    std::size_t n = border_;
+    // A table with an index keeps the border found last as where the next search starts.
+    std::size_t n = index_ ? index_[-1] : 0;
     while (find_number(static_cast<double>(n + 1)) != npos) ++n;
-    border_ = static_cast<std::uint32_t>(n);
+    if (index_) index_[-1] = static_cast<std::uint32_t>(n);
     return n;
 }
 
 std::size_t Table::probes(const Value& key) const {
-    if (index_size_ == 0 || key.is_nil()) return 0;
+    if (index_ == nullptr || key.is_nil()) return 0;
     const bool zero = key.is_number() && key.number() == 0;
     const std::size_t h = zero ? Value(0.0).hash() : key.hash();
-    const std::size_t mask = index_size_ - 1;
+    const std::size_t mask = index_mask();
     std::size_t count = 1;
     for (std::size_t slot = h & mask;; slot = (slot + 1) & mask, ++count) {
         const std::uint32_t at = index_[slot];

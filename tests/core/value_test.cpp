@@ -92,6 +92,21 @@ TEST(Tables, LengthIsTheFirstBorder) {
     TableRef gap = Table::make();
     gap->set(Value(2), Value(2));
     EXPECT_EQ(gap->length(), 0u);
+    // A table large enough for an index keeps the last border as a hint: removals below it count.
+    TableRef big = Table::make();
+    for (int i = 1; i <= 1000; ++i) big->set(Value(i), Value(i));
+    EXPECT_EQ(big->length(), 1000u);
+    big->set(Value(500), Value());
+    EXPECT_EQ(big->length(), 499u);
+    big->set(Value(500), Value(500));
+    big->set(Value(20), Value());
+    big->set(Value(10), Value());
+    EXPECT_EQ(big->length(), 9u);
+    big->set(Value(10), Value(10));
+    EXPECT_EQ(big->length(), 19u);
+    for (int i = 100; i <= 1000; ++i) big->set(Value(i), Value());  // compacts the entries
+    big->set(Value(20), Value(20));
+    EXPECT_EQ(big->length(), 99u);
 }
 
 TEST(Tables, WalkFollowsInsertionOrderAcrossGrowthAndRemoval) {
