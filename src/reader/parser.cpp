@@ -359,8 +359,21 @@ private:
                 ++q;
                 ++n;
             }
-            if (q < end_ && ((cls(*q) & kNameChar) || *q == '.')) return false;  // fraction, exponent, long or malformed
-            const double d = static_cast<double>(v);
+            // A fraction of a few digits: all the digits as a whole number over a power of ten. Both
+            // are exact, and the division rounds once, so this is the number the text stands for.
+            int fraction = 0;
+            if (q + 1 < end_ && *q == '.' && (cls(q[1]) & kDigit)) {
+                ++q;
+                while (q < end_ && (cls(*q) & kDigit) && n < 15) {
+                    v = v * 10 + static_cast<unsigned>(*q - '0');
+                    ++q;
+                    ++n;
+                    ++fraction;
+                }
+            }
+            if (q < end_ && ((cls(*q) & kNameChar) || *q == '.')) return false;  // exponent, long or malformed
+            static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double d = fraction ? static_cast<double>(v) / kTens[fraction] : static_cast<double>(v);
             out = Value(negative ? -d : d);
             is_const = true;
             s.p = q;

@@ -162,6 +162,20 @@ TEST_F(ReaderTest, FieldsReadAtRunKeepTheirPlace) {
     EXPECT_TRUE(rt.global("first").is_nil());
 }
 
+// Numbers inside tables are read to the same bits as anywhere else.
+TEST_F(ReaderTest, NumbersInTablesAreExact) {
+    const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
+                                   "1234567890.12345", "0.123456789012345", "1.0000000000000002", "5e-1", "1.5E3",
+                                   "3.", ".5", "0x10", "007.50", "123456789012345678"};
+    for (const char* n : numbers) {
+        const std::string text = std::string("x = {") + n + ", v = " + n + "}\ny = " + n;
+        ASSERT_EQ(run(text), "") << text;
+        const Value y = rt.global("y");
+        EXPECT_TRUE(rt.global("x").table()->get(1).same_bits(y)) << n;
+        EXPECT_TRUE(rt.global("x").table()->get("v").same_bits(y)) << n;
+    }
+}
+
 TEST_F(ReaderTest, TargetsAndReferences) {
     EXPECT_EQ(run("t = {}\nt.a = 1\nt[\"b c\"] = 2\nt[3] = {}\nt[3].d = t.a\nt.e = {t[\"b c\"], t[3]}"), "");
     EXPECT_EQ(global("t"), "{[3] = {d = 1}, a = 1, [\"b c\"] = 2, e = {[1] = 2, [2] = {d = 1}}}");
