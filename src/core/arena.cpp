@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -112,6 +113,38 @@ std::uint32_t new_chunk(std::size_t size) noexcept {
     return id;
 }
 
+// Pages given by arena_donate as a chunk, or 0 when no number can be had (they are then unmapped).
+std::uint32_t adopt_chunk(char* pages) noexcept {
+    Registry& r = registry();
+    try {
+        if (r.unused.empty()) {
+            if (r.chunks.size() >= 0xFFFFFFF0u) throw std::bad_alloc();
+            r.chunks.emplace_back();
+            r.unused.push_back(static_cast<std::uint32_t>(r.chunks.size() - 1));
+        }
+    } catch (...) {
+        ::munmap(pages, kLargestChunk);
+        return 0;
+    }
+    const std::uint32_t id = r.unused.back();
+    r.unused.pop_back();
+    Chunk& c = r.chunks[id];
+    c.base = pages;
+    c.size = kLargestChunk;
+    c.mapped = true;
+    c.open = true;
+    POISON(pages, kLargestChunk);
+    return id;
+}
+
+// The first spare of a scope, taken off its list.
+char* take_spare(char*& list) noexcept {
+    char* pages = list;
+    UNPOISON(pages, sizeof(char*));
+    std::memcpy(&list, pages, sizeof(char*));
+    return pages;
+}
+
 // The scope is done with the chunk: it goes when nothing in it is alive.
 void close_chunk(std::uint32_t id) noexcept {
     if (id == 0) return;
@@ -126,6 +159,7 @@ ArenaScope::ArenaScope() noexcept : outer_(registry().innermost) { registry().in
 
 ArenaScope::~ArenaScope() {
     close_chunk(chunk_);
+    while (spare_) ::munmap(take_spare(spare_), kLargestChunk);
     registry().innermost = outer_;
 }
 
@@ -137,7 +171,9 @@ void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept {
         const unsigned doublings = scope->chunks_ < 8 ? scope->chunks_ : 8;
         const std::size_t want = std::min(kFirstChunk << doublings, kLargestChunk);
         if (size > want / 4) return nullptr;  // large for the chunk it would start: the heap
-        const std::uint32_t id = new_chunk(want);
+        std::uint32_t id = 0;
+        while (id == 0 && scope->spare_) id = adopt_chunk(take_spare(scope->spare_));
+        if (id == 0) id = new_chunk(want);
         if (id == 0) return nullptr;
         close_chunk(scope->chunk_);
         ++scope->chunks_;
@@ -152,6 +188,21 @@ void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept {
     ++registry().chunks[scope->chunk_].live;
     chunk = scope->chunk_;
     return p;
+}
+
+void arena_donate(char* pages, std::size_t size) noexcept {
+    ArenaScope* scope = registry().innermost;
+    if (!scope) {
+        ::munmap(pages, size);
+        return;
+    }
+    for (std::size_t at = 0; at + kLargestChunk <= size; at += kLargestChunk) {
+        char* piece = pages + at;
+        UNPOISON(piece, sizeof(char*));
+        std::memcpy(piece, &scope->spare_, sizeof(char*));
+        POISON(piece, kLargestChunk);
+        scope->spare_ = piece;
+    }
 }
 
 bool arena_chunk(std::uint32_t chunk) noexcept {

@@ -31,7 +31,9 @@ public:
 
 private:
     friend void* arena_allocate(std::size_t, std::uint32_t&) noexcept;
+    friend void arena_donate(char*, std::size_t) noexcept;
     ArenaScope* outer_;
+    char* spare_ = nullptr;  // pages given to the scope and not used yet: a list through their first word
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::uint32_t chunk_ = 0;     // the chunk being filled, 0 before the first
@@ -42,6 +44,10 @@ private:
 // `chunk`; null when no arena is open, the size is large or no memory is left (the caller then uses
 // the heap and keeps 0 as the chunk).
 void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept;
+// Gives the open arena pages of their own that were mapped anonymously (`size` a multiple of 2 MiB,
+// aligned to it), whose bytes are no longer needed: they become chunks before new memory is asked
+// for, and are unmapped once nothing in them is alive. Without an open arena they are unmapped now.
+void arena_donate(char* pages, std::size_t size) noexcept;
 // Whether `chunk` is the number of a reading arena's chunk in use.
 bool arena_chunk(std::uint32_t chunk) noexcept;
 // The object at `p` of chunk `chunk` is freed (`size`: the bytes at `p` no longer to be touched).

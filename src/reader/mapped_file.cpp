@@ -1,6 +1,8 @@
 // Reading module files into memory of their own.
 #include "reader/mapped_file.hpp"
 
+#include "core/arena.hpp"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -86,8 +88,8 @@ bool MappedFile::map_pages(std::size_t size) {
 MappedFile::~MappedFile() {
     if (heap_)
         ::operator delete(data_);
-    else if (data_)
-        ::munmap(data_, mapped_);
+    else if (data_ && mapped_ > released_)
+        ::munmap(data_ + released_, mapped_ - released_);  // the pages before were given away
 }
 
 void MappedFile::release_before(const char* at) {
@@ -97,7 +99,9 @@ void MappedFile::release_before(const char* at) {
     const std::size_t upto = static_cast<std::size_t>(at - data_);
     const std::size_t end = upto / kHuge * kHuge;
     if (end <= released_) return;
-    ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
+    // The pages were filled once already: the reading arena takes them for what it builds next,
+    // instead of asking the system for new ones it would have to clear.
+    detail::arena_donate(data_ + released_, end - released_);
     released_ = end;
 }
 

@@ -26,8 +26,9 @@ public:
     // The bytes as they were when the file was read.
     std::string_view text() const { return {data_ ? data_ : "", size_}; }
 
-    // Gives back the whole huge pages before `at` (a position in text() before which nothing is
-    // read again); a file small enough for the heap keeps its memory until the end.
+    // Gives the whole huge pages before `at` (a position in text() before which nothing is read
+    // again) to the open reading arena, or back to the system; a file small enough for the heap
+    // keeps its memory until the end.
     void release_before(const char* at);
 
 private:

@@ -1,6 +1,10 @@
 // The module-text reader: grammar, errors with their positions, and what a failed text changes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "reader/module_text.hpp"
 #include "support/fake_host.hpp"
 
@@ -268,4 +272,33 @@ TEST_F(ReaderTest, RunTimeErrorsNamePosition) {
     EXPECT_NE(run("first = 1\nundefined_thing.x = 2\nsecond = 3"), "");
     EXPECT_EQ(rt.global("first").number(), 1);
     EXPECT_TRUE(rt.global("second").is_nil());
+}
+
+// A large file is read into pages of its own; the pages already read become room for the tables
+// built after them. Every row comes out whole, and stays so once the reading is over.
+TEST(ModuleFiles, ALargeFileBuildsEveryRowInThePagesItWasReadInto) {
+    TempContent content;
+    const std::filesystem::path file = content.dir / "rows.tbl";
+    std::string text = "rows = {}\n";
+    int count = 0;
+    while (text.size() < (std::size_t{12} << 20)) {
+        text += "rows[" + std::to_string(count) + "] = {name = \"row " + std::to_string(count) +
+                "\", value = " + std::to_string(count * 3) + ", sub = {" + std::to_string(count) +
+                ", \"a text long enough to stay out of the pool of short ones\"}}\n";
+        ++count;
+    }
+    std::ofstream(file, std::ios::binary) << text;
+    Runtime rt;
+    run_module_file(rt, file, "rows.tbl");
+    const Table* rows = rt.global("rows").table();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; i += 997) {
+        const Value row = rows->get(i);
+        ASSERT_TRUE(row.is_table()) << i;
+        EXPECT_EQ(row.table()->get("name").text(), "row " + std::to_string(i));
+        EXPECT_EQ(row.table()->get("value").number(), i * 3);
+        EXPECT_EQ(row.table()->get("sub").table()->get(1).number(), i);
+        EXPECT_EQ(row.table()->get("sub").table()->get(2).text(), "a text long enough to stay out of the pool of short ones");
+    }
 }
