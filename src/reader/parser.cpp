@@ -141,6 +141,11 @@ private:
         Stmt s;
         s.line = tok_.line;
         s.col = tok_.col;
+        if (keyed_head(s)) {
+            Expr dyn;
+            if (!parse_expr(s.value, dyn, 0)) s.more().dynamic = std::make_unique<Expr>(std::move(dyn));
+            return s;
+        }
         Expr lhs = parse_prefix(0);
         if (lhs.kind == ExprKind::Require || lhs.kind == ExprKind::InitTable || lhs.kind == ExprKind::TextGet) {
             s.more().dynamic = std::make_unique<Expr>(std::move(lhs));
@@ -164,6 +169,31 @@ private:
         Expr dyn;
         if (!parse_expr(s.value, dyn, 0)) s.more().dynamic = std::make_unique<Expr>(std::move(dyn));
         return s;
+    }
+
+    // "Name[literal] =", the statement that fills a large module row by row, read straight from
+    // the text (tok_ is the name): the root, the key and its place go into `s`, and tok_ moves to
+    // the value. False, with nothing changed, for any other beginning.
+    bool keyed_head(Stmt& s) {
+        if (tok_.end >= end_ || *tok_.end != '[') return false;
+        State k = state_of_token();
+        k.p = tok_.end + 1;
+        if (!skip_blanks(k) || k.p >= end_ || !(*k.p == '"' || *k.p == '\'' || *k.p == '-' || (cls(*k.p) & kDigit)))
+            return false;
+        const std::uint32_t key_line = k.line, key_col = column_of(k);
+        Value key;
+        Expr spare;
+        bool key_const = true;
+        if (!fast_value(k, key, spare, key_const, 0) || !skip_blanks(k) || k.p >= end_ || *k.p != ']') return false;
+        ++k.p;
+        if (!skip_blanks(k) || k.p >= end_ || *k.p != '=' || (k.p + 1 < end_ && k.p[1] == '=')) return false;
+        ++k.p;
+        s.root = cached_text(name_text());
+        s.key = std::move(key);
+        s.key_line = key_line;
+        s.key_col = key_col;
+        token_at(k);
+        return true;
     }
 
     // Parses one expression. Returns true with `out` set when it is a literal (constructors of

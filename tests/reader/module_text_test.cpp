@@ -227,6 +227,8 @@ TEST_F(ReaderTest, SyntaxErrorsNamePositionAndChangeNothing) {
         {"a = 1 + 2", "t.tbl:1:7: unexpected symbol near '+'"},
         {"a = b .. c", "t.tbl:1:7: unexpected symbol near '..'"},
         {"a == 1", "t.tbl:1:3: unexpected symbol near '=='"},
+        {"a[1] == 1", "t.tbl:1:6: unexpected symbol near '=='"},
+        {"a[1 = 1", "t.tbl:1:5: expected ']' near '='"},
         {"local a = 1", "t.tbl:1:1: unexpected 'local': a module text holds only assignments and require"},
         {"function f() end", "t.tbl:1:1: unexpected 'function': a module text holds only assignments and require"},
         {"a, b = 1, 2", "t.tbl:1:2: multiple assignment is not supported"},
@@ -265,6 +267,9 @@ TEST_F(ReaderTest, RunTimeErrorsNamePosition) {
         {"m.x.y = 1", "t.tbl:1:3: attempt to index a nil value (global 'm')"},
         {"t = {a = 1}\nt.a.b = 2", "t.tbl:2:5: attempt to index a number value (field 'a')"},
         {"t = {}\nv = t.q.r", "t.tbl:2:9: attempt to index a nil value (field 'q')"},
+        {"q = 5\nq[1] = 2", "t.tbl:2:3: attempt to index a number value (global 'q')"},
+        {"q = 5\nq[  \"k\" ] = {1}", "t.tbl:2:5: attempt to index a number value (global 'q')"},
+        {"nothing_here[-1.5] = 1", "t.tbl:1:14: attempt to index a nil value (global 'nothing_here')"},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.text), c.message) << c.text;
     // Statements before the failing one have run.
