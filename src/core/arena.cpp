@@ -94,8 +94,8 @@ void give_back(std::uint32_t id) noexcept {
     }
 }
 
-// A new chunk's number, or 0 when none can be had.
-std::uint32_t new_chunk(std::size_t size) noexcept {
+// A number for a chunk (its slot in the registry, left empty), or 0 when none can be had.
+std::uint32_t free_number() noexcept {
     Registry& r = registry();
     try {
         if (r.unused.empty()) {
@@ -106,29 +106,27 @@ std::uint32_t new_chunk(std::size_t size) noexcept {
     } catch (...) {
         return 0;
     }
-    const std::uint32_t id = r.unused.back();
-    if (!take_memory(r.chunks[id], size)) return 0;
-    r.unused.pop_back();
-    r.chunks[id].open = true;
+    return r.unused.back();
+}
+
+// A new chunk's number, or 0 when none can be had.
+std::uint32_t new_chunk(std::size_t size) noexcept {
+    const std::uint32_t id = free_number();
+    if (id == 0 || !take_memory(registry().chunks[id], size)) return 0;
+    registry().unused.pop_back();
+    registry().chunks[id].open = true;
     return id;
 }
 
 // Pages given by arena_donate as a chunk, or 0 when no number can be had (they are then unmapped).
 std::uint32_t adopt_chunk(char* pages) noexcept {
-    Registry& r = registry();
-    try {
-        if (r.unused.empty()) {
-            if (r.chunks.size() >= 0xFFFFFFF0u) throw std::bad_alloc();
-            r.chunks.emplace_back();
-            r.unused.push_back(static_cast<std::uint32_t>(r.chunks.size() - 1));
-        }
-    } catch (...) {
+    const std::uint32_t id = free_number();
+    if (id == 0) {
         ::munmap(pages, kLargestChunk);
         return 0;
     }
-    const std::uint32_t id = r.unused.back();
-    r.unused.pop_back();
-    Chunk& c = r.chunks[id];
+    registry().unused.pop_back();
+    Chunk& c = registry().chunks[id];
     c.base = pages;
     c.size = kLargestChunk;
     c.mapped = true;
