@@ -194,7 +194,9 @@ void arena_donate(char* pages, std::size_t size) noexcept {
         ::munmap(pages, size);
         return;
     }
-    for (std::size_t at = 0; at + kLargestChunk <= size; at += kLargestChunk) {
+    const std::size_t whole = size / kLargestChunk * kLargestChunk;
+    if (whole < size) ::munmap(pages + whole, size - whole);
+    for (std::size_t at = 0; at < whole; at += kLargestChunk) {
         char* piece = pages + at;
         UNPOISON(piece, sizeof(char*));
         std::memcpy(piece, &scope->spare_, sizeof(char*));
