@@ -20,6 +20,19 @@ static void BM_ReadItemRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadItemRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The same rows with a description and a name of their own in every row.
+static void BM_ReadItemRowsUniqueTexts(benchmark::State& state) {
+    const std::string text = bench::item_rows_text(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        Runtime rt;
+        run_module_text(rt, text, "items.tbl");
+        benchmark::DoNotOptimize(rt.global("gdItems").table()->size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.counters["peak_MB"] = bench::peak_memory_mb();
+}
+BENCHMARK(BM_ReadItemRowsUniqueTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Reading alone (no run): the syntax pass that guards every load.
 static void BM_ReadOnly(benchmark::State& state) {
     const std::string text = bench::item_rows_text(static_cast<int>(state.range(0)));
