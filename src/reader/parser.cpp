@@ -22,7 +22,7 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
-        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8) {
+        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8), shapes_(kMaxDepth + 8) {
         lex_.next(tok_);
     }
     ~Parser() {
@@ -628,6 +628,8 @@ private:
         Fields collected(fields);
         Expr spare;  // a nested constructor that is not a literal, read by the fast path
         double next_position = 1;
+        std::vector<StringRef>& shape = shapes_[static_cast<std::size_t>(depth)];
+        std::size_t field_at = 0;
         for (;;) {
             if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
                 ++s.p;
@@ -639,19 +641,42 @@ private:
             bool value_const = true;
             bool fast = false;
             if (s.p < end_ && (cls(*s.p) & kNameStart)) {
-                const char* q = s.p;
-                while (q < end_ && (cls(*q) & kNameChar)) ++q;
+                // The rows of a large module repeat their keys: the name at this place in the
+                // constructor read before at this depth is tried first.
+                const String* guess = field_at < shape.size() ? shape[field_at].get() : nullptr;
+                const char* q = nullptr;
+                if (guess) {
+                    const std::size_t n = guess->size();
+                    if (static_cast<std::size_t>(end_ - s.p) > n && std::memcmp(s.p, guess->view().data(), n) == 0 &&
+                        !(cls(s.p[n]) & kNameChar))
+                        q = s.p + n;
+                }
+                const bool guessed = q != nullptr;
+                if (!guessed) {
+                    q = s.p;
+                    while (q < end_ && (cls(*q) & kNameChar)) ++q;
+                }
                 const char* r = q;
                 while (r < end_ && (cls(*r) & kBlank)) ++r;
                 const std::string_view name(s.p, static_cast<std::size_t>(q - s.p));
                 if (r < end_ && *r == '=' && !(r + 1 < end_ && r[1] == '=') && name.size() <= 24) {
                     // Reading the value may reuse the cache slot of the name: keep the name first.
-                    const CacheSlot& slot = cached(name);
-                    StringRef name_ref = slot.text;
-                    const bool reserved = slot.reserved;
+                    StringRef name_ref;
+                    bool reserved = false;
+                    if (guessed) {
+                        name_ref = shape[field_at];
+                    } else {
+                        const CacheSlot& slot = cached(name);
+                        name_ref = slot.text;
+                        reserved = slot.reserved;
+                    }
                     State v = s;
                     v.p = r + 1;
                     if (!reserved && skip_blanks(v) && fast_value(v, value, spare, value_const, depth)) {
+                        if (!guessed) {
+                            if (field_at >= shape.size()) shape.resize(field_at + 1);
+                            shape[field_at] = name_ref;
+                        }
                         key = Value(std::move(name_ref));
                         s = v;
                         fast = true;
@@ -700,6 +725,7 @@ private:
                 read_field_by_tokens(collected, next_position, depth);
                 s = state_of_token();
             }
+            ++field_at;
             // The separator, or the end.
             if (skip_blanks(s) && s.p < end_) {
                 if (*s.p == ',' || *s.p == ';') {
@@ -814,6 +840,7 @@ private:
     const char* begin_;
     const char* end_;
     std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
+    std::vector<std::vector<StringRef>> shapes_;      // by depth: the names of the last constructor's fields, by place
     alignas(CacheSlot) unsigned char cache_room_[kCacheSize * sizeof(CacheSlot)];
     std::uint64_t cache_made_[kCacheSize / 64] = {};  // which slots of cache_room_ hold a CacheSlot
     std::string unescaped_;  // the bytes of a text with escapes, read on the fast path

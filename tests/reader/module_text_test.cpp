@@ -166,6 +166,18 @@ TEST_F(ReaderTest, FieldsReadAtRunKeepTheirPlace) {
     EXPECT_TRUE(rt.global("first").is_nil());
 }
 
+// Rows read one after the other whose names change, shorten, lengthen or stop being names.
+TEST_F(ReaderTest, RowsWhoseNamesChangeAreReadAsWritten) {
+    rt.set_global("y", Value(10));
+    EXPECT_EQ(run("x = {{a = 1, b = 2}, {b = 3, a = 4}, {ab = 5, a = 6}, {a = 7}, {a = 8, ab = 9},"
+                  " {y = 1}, {y}, {y = 2, [\"y\"] = 3}, {a_ = 1, a = 2}, {a = {a = {a = 1}}}}"),
+              "");
+    EXPECT_EQ(global("x"),
+              "{[1] = {a = 1, b = 2}, [2] = {a = 4, b = 3}, [3] = {a = 6, ab = 5}, [4] = {a = 7}, "
+              "[5] = {a = 8, ab = 9}, [6] = {y = 1}, [7] = {[1] = 10}, [8] = {y = 3}, [9] = {a = 2, a_ = 1}, "
+              "[10] = {a = {a = {a = 1}}}}");
+}
+
 // Numbers inside tables are read to the same bits as anywhere else.
 TEST_F(ReaderTest, NumbersInTablesAreExact) {
     const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
