@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t kFirstChunk = std::size_t{8} << 10;
 constexpr std::size_t kSmallChunk = std::size_t{64} << 10;  // below this, chunks come from the heap
-constexpr std::size_t kLargestChunk = std::size_t{2} << 20;  // one huge page
+constexpr std::size_t kLargestChunk = kHugePage;
 constexpr std::size_t kLargestObject = std::size_t{16} << 10;
 
 struct Chunk {
@@ -60,16 +60,7 @@ bool take_memory(Chunk& c, std::size_t size) noexcept {
         c.base = static_cast<char*>(m);
         c.mapped = true;
     } else {
-        void* m = ::mmap(nullptr, size + kLargestChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED) return false;
-        char* base = static_cast<char*>(m);
-        char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kLargestChunk - 1) &
-                                                ~(kLargestChunk - 1));
-        if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
-        char* tail = aligned + size;
-        if (base + size + kLargestChunk > tail) ::munmap(tail, static_cast<std::size_t>(base + size + kLargestChunk - tail));
-        ::madvise(aligned, size, MADV_HUGEPAGE);
-        c.base = aligned;
+        c.base = map_huge_pages(size);
         c.mapped = true;
     }
     if (!c.base) return false;
@@ -152,6 +143,18 @@ void close_chunk(std::uint32_t id) noexcept {
 }
 
 }  // namespace
+
+char* map_huge_pages(std::size_t size) noexcept {
+    const std::size_t room = size + kHugePage;
+    void* m = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    char* base = static_cast<char*>(m);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+    if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
+    if (base + room > aligned + size) ::munmap(aligned + size, static_cast<std::size_t>(base + room - (aligned + size)));
+    ::madvise(aligned, size, MADV_HUGEPAGE);
+    return aligned;
+}
 
 ArenaScope::ArenaScope() noexcept : outer_(registry().innermost) { registry().innermost = this; }
 

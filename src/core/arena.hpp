@@ -21,6 +21,13 @@
 
 namespace gamelayer::detail {
 
+// The size of a huge page, the largest chunk of an arena.
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// `size` bytes (a whole number of pages) of anonymous pages of their own, aligned to and asked for
+// in huge pages, which the kernel fills far faster than small ones; null when mapping fails.
+char* map_huge_pages(std::size_t size) noexcept;
+
 // Opens an arena for as long as it lives. Scopes may nest; the innermost one is used.
 class ArenaScope {
 public:
@@ -44,8 +51,8 @@ private:
 // `chunk`; null when no arena is open, the size is large or no memory is left (the caller then uses
 // the heap and keeps 0 as the chunk).
 void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept;
-// Gives the open arena pages of their own that were mapped anonymously (`size` a multiple of 2 MiB,
-// aligned to it), whose bytes are no longer needed: they become chunks before new memory is asked
+// Gives the open arena pages of their own that were mapped anonymously (`size` a multiple of
+// kHugePage, aligned to it), whose bytes are no longer needed: they become chunks before new memory is asked
 // for, and are unmapped once nothing in them is alive. Without an open arena they are unmapped now.
 void arena_donate(char* pages, std::size_t size) noexcept;
 // Whether `chunk` is the number of a reading arena's chunk in use.

@@ -32,8 +32,7 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
         ok_ = true;
         return;
     }
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    if (size < 2 * kHuge) {
+    if (size < 2 * detail::kHugePage) {
         data_ = static_cast<char*>(::operator new(size, std::nothrow));
         if (!data_) {
             error_ = std::strerror(ENOMEM);
@@ -66,22 +65,13 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
     ok_ = true;
 }
 
-// Anonymous pages, so that the pages already read can be given back with madvise; aligned to and
-// asked for in huge pages, which the kernel fills far faster than small ones.
+// Pages of their own, so that the pages already read can go to the reading arena.
 bool MappedFile::map_pages(std::size_t size) {
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t span = (size + page - 1) / page * page;
-    const std::size_t room = span + kHuge;
-    void* m = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return false;
-    char* base = static_cast<char*>(m);
-    char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
-    if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
-    if (base + room > aligned + span) ::munmap(aligned + span, static_cast<std::size_t>(base + room - (aligned + span)));
-    data_ = aligned;
+    data_ = detail::map_huge_pages(span);
+    if (!data_) return false;
     mapped_ = span;
-    ::madvise(data_, size, MADV_HUGEPAGE);
     return true;
 }
 
@@ -94,10 +84,9 @@ MappedFile::~MappedFile() {
 
 void MappedFile::release_before(const char* at) {
     if (!data_ || heap_) return;
-    // Whole huge pages only: giving back part of one would split it.
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    // Whole huge pages only: giving away part of one would split it.
     const std::size_t upto = static_cast<std::size_t>(at - data_);
-    const std::size_t end = upto / kHuge * kHuge;
+    const std::size_t end = upto / detail::kHugePage * detail::kHugePage;
     if (end <= released_) return;
     // The pages were filled once already: the reading arena takes them for what it builds next,
     // instead of asking the system for new ones it would have to clear.
