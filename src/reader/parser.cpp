@@ -177,17 +177,10 @@ private:
     bool keyed_head(Stmt& s) {
         if (tok_.end >= end_ || *tok_.end != '[') return false;
         State k = state_of_token();
-        k.p = tok_.end + 1;
-        if (!skip_blanks(k) || k.p >= end_ || !(*k.p == '"' || *k.p == '\'' || *k.p == '-' || (cls(*k.p) & kDigit)))
-            return false;
-        const std::uint32_t key_line = k.line, key_col = column_of(k);
+        k.p = tok_.end;
         Value key;
-        Expr spare;
-        bool key_const = true;
-        if (!fast_value(k, key, spare, key_const, 0) || !skip_blanks(k) || k.p >= end_ || *k.p != ']') return false;
-        ++k.p;
-        if (!skip_blanks(k) || k.p >= end_ || *k.p != '=' || (k.p + 1 < end_ && k.p[1] == '=')) return false;
-        ++k.p;
+        std::uint32_t key_line = 0, key_col = 0;
+        if (!bracketed_key(k, key, key_line, key_col)) return false;
         s.root = cached_text(name_text());
         s.key = std::move(key);
         s.key_line = key_line;
@@ -371,6 +364,28 @@ private:
                 return true;
             }
         }
+    }
+
+    // Whether an "=" that is not "==" is at `p`.
+    bool assign_at(const char* p) const { return p < end_ && *p == '=' && !(p + 1 < end_ && p[1] == '='); }
+
+    // "[number] =" or "[text] =" read straight from the text, `k` at the "[": the key and its place,
+    // `k` left after the "=". False for any other form (the token path then reads it).
+    bool bracketed_key(State& k, Value& key, std::uint32_t& line, std::uint32_t& col) {
+        State at = k;
+        ++at.p;
+        if (!skip_blanks(at) || at.p >= end_ || !(*at.p == '"' || *at.p == '\'' || *at.p == '-' || (cls(*at.p) & kDigit)))
+            return false;
+        line = at.line;
+        col = column_of(at);
+        Expr unused;
+        bool is_const = true;
+        if (!fast_value(at, key, unused, is_const, 0) || !skip_blanks(at) || at.p >= end_ || *at.p != ']') return false;
+        ++at.p;
+        if (!skip_blanks(at) || !assign_at(at.p)) return false;
+        ++at.p;
+        k = at;
+        return true;
     }
 
     // A literal value read straight from the text. False (with `s` unchanged) for anything else.
@@ -659,7 +674,7 @@ private:
                 const char* r = q;
                 while (r < end_ && (cls(*r) & kBlank)) ++r;
                 const std::string_view name(s.p, static_cast<std::size_t>(q - s.p));
-                if (r < end_ && *r == '=' && !(r + 1 < end_ && r[1] == '=') && name.size() <= 24) {
+                if (assign_at(r) && name.size() <= 24) {
                     // Reading the value may reuse the cache slot of the name: keep the name first.
                     StringRef name_ref;
                     bool reserved = false;
@@ -685,20 +700,13 @@ private:
             } else if (s.p < end_ && *s.p == '[') {
                 // [number] = literal and ["text"] = literal
                 State k = s;
-                ++k.p;
                 Value literal_key;
-                bool key_const = true;
-                if (skip_blanks(k) && k.p < end_ && (*k.p == '"' || *k.p == '\'' || *k.p == '-' || (cls(*k.p) & kDigit)) &&
-                    fast_value(k, literal_key, spare, key_const, depth) && skip_blanks(k) && k.p < end_ && *k.p == ']') {
-                    ++k.p;
-                    if (skip_blanks(k) && k.p < end_ && *k.p == '=' && !(k.p + 1 < end_ && k.p[1] == '=')) {
-                        ++k.p;
-                        if (skip_blanks(k) && fast_value(k, value, spare, value_const, depth)) {
-                            key = std::move(literal_key);
-                            s = k;
-                            fast = true;
-                        }
-                    }
+                std::uint32_t key_line = 0, key_col = 0;
+                if (bracketed_key(k, literal_key, key_line, key_col) && skip_blanks(k) &&
+                    fast_value(k, value, spare, value_const, depth)) {
+                    key = std::move(literal_key);
+                    s = k;
+                    fast = true;
                 }
             } else if (fast_value(s, value, spare, value_const, depth)) {
                 key = Value(next_position);
