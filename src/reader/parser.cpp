@@ -804,24 +804,9 @@ private:
         if (distinct) {
             table = Table::make_from(fields.data(), fields.size());
         } else {
-            // A key met for the first time is appended without a search; the others take the search.
+            // Repeated keys, nothing as a value or a long text as a key: each field as an assignment.
             table = Table::make(fields.size());
-            std::uint64_t seen[4] = {0, 0, 0, 0};
-            for (Table::Entry& f : fields) {
-                if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
-                const String* text_key = f.key.string_object();
-                const bool plain = !(text_key && !text_key->interned());
-                const std::uint64_t spot = (f.key.bits() * 0x9E3779B97F4A7C15ull) >> 56;
-                std::uint64_t& word = seen[spot >> 6];
-                const std::uint64_t bit = std::uint64_t{1} << (spot & 63);
-                if (plain && (word & bit) == 0 && !f.value.is_nil()) {
-                    word |= bit;
-                    table->append_absent(std::move(f.key), std::move(f.value));
-                } else {
-                    word |= bit;
-                    table->set(f.key, std::move(f.value));
-                }
-            }
+            for (Table::Entry& f : fields) table->set(f.key, std::move(f.value));
         }
         fields.clear();
         std::vector<Expr> rest = std::move(collected.ordered);
