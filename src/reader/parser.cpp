@@ -541,9 +541,8 @@ private:
         std::vector<Table::Entry>& literal;
         std::vector<Expr> ordered;  // key, value pairs
         bool in_order = false;
-        std::size_t first_later = 0;  // meaningful when later is not empty
         std::vector<Later> later;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // of the literal fields from first_later on
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // of the literal fields from the first stand-in on
     };
 
     static bool usable_key(const Value& k) { return !k.is_nil() && !(k.is_number() && std::isnan(k.number())); }
@@ -569,7 +568,6 @@ private:
             f.ordered.push_back(std::move(value));
             return;
         }
-        if (f.later.empty()) f.first_later = f.literal.size();
         f.places.emplace_back(kline, kcol);
         f.later.push_back(Fields::Later{f.literal.size(), constant(key, kline, kcol), std::move(value)});
         f.literal.push_back(Table::Entry{std::move(key), Value(false)});
@@ -586,19 +584,20 @@ private:
     void to_ordered(Fields& f) {
         f.in_order = true;
         if (f.later.empty()) return;
+        const std::size_t first = f.later.front().index;
         std::size_t next = 0;
-        for (std::size_t i = f.first_later; i < f.literal.size(); ++i) {
+        for (std::size_t i = first; i < f.literal.size(); ++i) {
             if (next < f.later.size() && f.later[next].index == i) {
                 f.ordered.push_back(std::move(f.later[next].key));
                 f.ordered.push_back(std::move(f.later[next].value));
                 ++next;
                 continue;
             }
-            const auto [line, col] = f.places[i - f.first_later];
+            const auto [line, col] = f.places[i - first];
             f.ordered.push_back(constant(std::move(f.literal[i].key), line, col));
             f.ordered.push_back(constant(std::move(f.literal[i].value), line, col));
         }
-        f.literal.resize(f.first_later);
+        f.literal.resize(first);
         f.later.clear();
         f.places.clear();
     }
