@@ -21,11 +21,12 @@ inline std::string item_rows_text(int rows, bool unique_texts = false) {
     for (int i = 0; i < rows; ++i) {
         const int id = 100000 + i;
         const int k = i % 4;
-        std::snprintf(desc, sizeof desc, "[gT\xc4\x83ng %d.%02d%%]\\n[yC\xe1\xba\xa5p %d]", i % 10, i % 100, 1 + i % 9);
-        std::snprintf(name, sizeof name, "%s +%d", names[k], i % 15);
+        // The row's own texts end in its id.
+        const int d = std::snprintf(desc, sizeof desc, "[gT\xc4\x83ng %d.%02d%%]\\n[yC\xe1\xba\xa5p %d]", i % 10, i % 100, 1 + i % 9);
+        const int m = std::snprintf(name, sizeof name, "%s +%d", names[k], i % 15);
         if (unique_texts) {
-            std::snprintf(desc, sizeof desc, "[gT\xc4\x83ng %d.%02d%%]\\n[yC\xe1\xba\xa5p %d]\\n#%d", i % 10, i % 100, 1 + i % 9, id);
-            std::snprintf(name, sizeof name, "%s +%d (%d)", names[k], i % 15, id);
+            std::snprintf(desc + d, sizeof desc - static_cast<std::size_t>(d), "\\n#%d", id);
+            std::snprintf(name + m, sizeof name - static_cast<std::size_t>(m), " (%d)", id);
         }
         const int n = std::snprintf(
             buf, sizeof buf,
