@@ -4,6 +4,7 @@
 // global reference or one of the three allowed calls keeps the rest of its fields for the run.
 #include "reader/parser.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <memory>
@@ -84,6 +85,45 @@ private:
         std::uint32_t size = 0;
         bool reserved = false;
         StringRef text;
+    };
+
+    // A field name of the constructor read last at some depth, by place: the name the next
+    // constructor there is likely to have at the same place. Names of up to sixteen bytes are
+    // compared as two words.
+    struct ShapeName {
+        StringRef name;
+        std::uint64_t head = 0, tail = 0;            // the name's bytes, zeros past its end
+        std::uint64_t head_mask = 0, tail_mask = 0;  // which bytes of the two words are the name's
+
+        void set(const StringRef& n) {
+            name = n;
+            head = tail = head_mask = tail_mask = 0;
+            const std::string_view v = n->view();
+            if (v.size() <= 16) {
+                static constexpr unsigned char kOnes[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+                const std::size_t first = std::min<std::size_t>(v.size(), 8), second = v.size() - first;
+                std::memcpy(&head, v.data(), first);
+                std::memcpy(&head_mask, kOnes, first);
+                std::memcpy(&tail, v.data() + first, second);
+                std::memcpy(&tail_mask, kOnes, second);
+            }
+        }
+        // Where the name ends when the text at `p` begins with it followed by no name character;
+        // null otherwise.
+        const char* match(const char* p, const char* end) const {
+            if (!name) return nullptr;
+            const std::size_t n = name->size();
+            if (n <= 16 && end - p > 16) {
+                std::uint64_t a, b;
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, p + 8, 8);
+                if ((a & head_mask) != head || (b & tail_mask) != tail || (cls(p[n]) & kNameChar)) return nullptr;
+                return p + n;
+            }
+            if (static_cast<std::size_t>(end - p) > n && std::memcmp(p, name->view().data(), n) == 0 && !(cls(p[n]) & kNameChar))
+                return p + n;
+            return nullptr;
+        }
     };
 
     // The cache's slots are made when first used, so that a parser for a small text does not
@@ -344,8 +384,21 @@ private:
 
     // Skips blanks, line breaks and line comments; false at a comment that may be a long one
     // ("--[") or another character that needs the lexer.
-    bool skip_blanks(State& s) const {
-        if (s.p < end_ && !(cls(*s.p) & kSpace)) return true;  // the common case: nothing to skip
+    [[gnu::always_inline]] bool skip_blanks(State& s) const {
+        // The common cases: nothing to skip, or one space before what follows.
+        const char* p = s.p;
+        if (p + 1 < end_) {
+            if (!(cls(p[0]) & kSpace)) return true;
+            if (p[0] == ' ' && !(cls(p[1]) & kSpace)) {
+                s.p = p + 1;
+                return true;
+            }
+        } else if (p < end_ && !(cls(*p) & kSpace)) {
+            return true;
+        }
+        return skip_some_blanks(s);
+    }
+    [[gnu::noinline]] bool skip_some_blanks(State& s) const {
         for (;;) {
             if (s.p >= end_) return true;
             const char c = *s.p;
@@ -635,6 +688,23 @@ private:
         }
     }
 
+    // A text too long to be pooled is its own object: two of them are the same key when their bytes
+    // are, so those keys are told apart by their hashes and bytes. (They are never equal to a
+    // pooled key, which is shorter.)
+    [[gnu::noinline]] bool long_keys_distinct(const std::vector<Table::Entry>& fields) {
+        long_keys_.clear();
+        for (const Table::Entry& f : fields) {
+            const String* text_key = f.key.string_object();
+            if (text_key && !text_key->interned()) long_keys_.push_back(text_key);
+        }
+        std::sort(long_keys_.begin(), long_keys_.end(), [](const String* a, const String* b) {
+            return a->hash() != b->hash() ? a->hash() < b->hash() : a->view() < b->view();
+        });
+        for (std::size_t i = 1; i < long_keys_.size(); ++i)
+            if (long_keys_[i]->view() == long_keys_[i - 1]->view()) return false;
+        return true;
+    }
+
     // Reads the fields after "{" up to and including "}". `s` is left after the "}".
     bool read_constructor(State& s, Value& out, Expr& dyn, int depth, std::uint32_t line, std::uint32_t col) {
         std::vector<Table::Entry>& fields = scratch_[static_cast<std::size_t>(depth)];
@@ -642,7 +712,7 @@ private:
         Fields collected(fields);
         Expr spare;  // a nested constructor that is not a literal, read by the fast path
         double next_position = 1;
-        std::vector<StringRef>& shape = shapes_[static_cast<std::size_t>(depth)];
+        std::vector<ShapeName>& shape = shapes_[static_cast<std::size_t>(depth)];
         std::size_t field_at = 0;
         for (;;) {
             if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
@@ -657,14 +727,7 @@ private:
             if (s.p < end_ && (cls(*s.p) & kNameStart)) {
                 // The rows of a large module repeat their keys: the name at this place in the
                 // constructor read before at this depth is tried first.
-                const String* guess = field_at < shape.size() ? shape[field_at].get() : nullptr;
-                const char* q = nullptr;
-                if (guess) {
-                    const std::size_t n = guess->size();
-                    if (static_cast<std::size_t>(end_ - s.p) > n && std::memcmp(s.p, guess->view().data(), n) == 0 &&
-                        !(cls(s.p[n]) & kNameChar))
-                        q = s.p + n;
-                }
+                const char* q = field_at < shape.size() ? shape[field_at].match(s.p, end_) : nullptr;
                 const bool guessed = q != nullptr;
                 if (!guessed) {
                     q = s.p;
@@ -678,7 +741,7 @@ private:
                     StringRef name_ref;
                     bool reserved = false;
                     if (guessed) {
-                        name_ref = shape[field_at];
+                        name_ref = shape[field_at].name;
                     } else {
                         const CacheSlot& slot = cached(name);
                         name_ref = slot.text;
@@ -689,7 +752,7 @@ private:
                     if (!reserved && skip_blanks(v) && fast_value(v, value, spare, value_const, depth)) {
                         if (!guessed) {
                             if (field_at >= shape.size()) shape.resize(field_at + 1);
-                            shape[field_at] = name_ref;
+                            shape[field_at].set(name_ref);
                         }
                         key = Value(std::move(name_ref));
                         s = v;
@@ -759,11 +822,14 @@ private:
         // one takes a set of the bits. When no key repeats and no value is nothing, the fields
         // become the table as they are.
         const auto all_distinct = [this, &fields] {
+            bool long_key = false;
             for (Table::Entry& f : fields) {
                 if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
                 const String* text_key = f.key.string_object();
-                if ((text_key && !text_key->interned()) || f.value.is_nil()) return false;
+                long_key |= text_key && !text_key->interned();
+                if (f.value.is_nil()) return false;
             }
+            if (long_key && !long_keys_distinct(fields)) return false;
             if (fields.size() <= 32) {
                 std::uint64_t seen[4] = {0, 0, 0, 0};
                 for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -803,7 +869,7 @@ private:
         if (distinct) {
             table = Table::make_from(fields.data(), fields.size());
         } else {
-            // Repeated keys, nothing as a value or a long text as a key: each field as an assignment.
+            // Repeated keys or nothing as a value: each field as an assignment.
             table = Table::make(fields.size());
             for (Table::Entry& f : fields) table->set(f.key, std::move(f.value));
         }
@@ -832,11 +898,12 @@ private:
     const char* begin_;
     const char* end_;
     std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
-    std::vector<std::vector<StringRef>> shapes_;      // by depth: the names of the last constructor's fields, by place
+    std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
     alignas(CacheSlot) unsigned char cache_room_[kCacheSize * sizeof(CacheSlot)];
     std::uint64_t cache_made_[kCacheSize / 64] = {};  // which slots of cache_room_ hold a CacheSlot
     std::string unescaped_;  // the bytes of a text with escapes, read on the fast path
     std::vector<std::uint64_t> key_set_;  // the key bits of a large constructor, to tell repeated keys
+    std::vector<const String*> long_keys_;  // the text keys of a constructor too long to be pooled
 };
 
 

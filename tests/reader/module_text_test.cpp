@@ -145,6 +145,14 @@ TEST_F(ReaderTest, FieldsReadAtRunKeepTheirPlace) {
         {"x = {b = y, [y] = 1, c = 2}", "b 7 c", "{[7] = 1, b = 7, c = 2}"},
         {"x = {a = 1, b = y, -- note\n  [\"c\"] = z, d = 'e'}", "a b c d",
          "{a = 1, b = 7, c = \"k\", d = \"e\"}"},
+        // Keys too long to be pooled: told apart by their bytes.
+        {"x = {[\"a_key_of_more_than_forty_bytes_number_one\"] = y, [\"a_key_of_more_than_forty_bytes_number_two\"] = 2,"
+         " [\"a_key_of_more_than_forty_bytes_number_one\"] = 3}",
+         "a_key_of_more_than_forty_bytes_number_one a_key_of_more_than_forty_bytes_number_two",
+         "{a_key_of_more_than_forty_bytes_number_one = 3, a_key_of_more_than_forty_bytes_number_two = 2}"},
+        {"x = {[\"a_key_of_more_than_forty_bytes_number_one\"] = 1, b = y, [\"a_key_of_more_than_forty_bytes_number_two\"] = 2}",
+         "a_key_of_more_than_forty_bytes_number_one b a_key_of_more_than_forty_bytes_number_two",
+         "{a_key_of_more_than_forty_bytes_number_one = 1, a_key_of_more_than_forty_bytes_number_two = 2, b = 7}"},
     };
     rt.set_global("y", Value(7));
     rt.set_global("z", Value("k"));
@@ -176,6 +184,15 @@ TEST_F(ReaderTest, RowsWhoseNamesChangeAreReadAsWritten) {
               "{[1] = {a = 1, b = 2}, [2] = {a = 4, b = 3}, [3] = {a = 6, ab = 5}, [4] = {a = 7}, "
               "[5] = {a = 8, ab = 9}, [6] = {y = 1}, [7] = {[1] = 10}, [8] = {y = 3}, [9] = {a = 2, a_ = 1}, "
               "[10] = {a = {a = {a = 1}}}}");
+    // Names around the eight and sixteen bytes compared as words, and a row that ends the text.
+    EXPECT_EQ(run("x = {{abcdefgh = 1, abcdefghijklmnop = 2}, {abcdefghi = 3, abcdefghijklmnopq = 4},"
+                  " {abcdefgh = 5, abcdefghijklmno = 6}, {abcdefg = 7, abcdefghijklmnop = 8}}\n"
+                  "y = {{abcdefghijklmnop = 1}, {abcdefghijklmnop = 2}}"),
+              "");
+    EXPECT_EQ(global("x"),
+              "{[1] = {abcdefgh = 1, abcdefghijklmnop = 2}, [2] = {abcdefghi = 3, abcdefghijklmnopq = 4}, "
+              "[3] = {abcdefgh = 5, abcdefghijklmno = 6}, [4] = {abcdefg = 7, abcdefghijklmnop = 8}}");
+    EXPECT_EQ(global("y"), "{[1] = {abcdefghijklmnop = 1}, [2] = {abcdefghijklmnop = 2}}");
 }
 
 // Numbers inside tables are read to the same bits as anywhere else.
