@@ -184,8 +184,19 @@ std::size_t String::hash_bytes(std::string_view bytes) noexcept {
         n -= 8;
     }
     if (n) {
-        std::uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
+        // The last bytes: a load that ends with the text where it has eight bytes, else pieces.
+        std::uint64_t tail;
+        if (bytes.size() >= 8) {
+            tail = load64(p + n - 8) >> (8 * (8 - n));
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            tail = (static_cast<std::uint64_t>(b) << 32) | a;
+        } else {
+            tail = static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                   static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+        }
         h = mix64(h ^ tail, 0xE7037ED1A0B428DBull);
     }
     const std::uint64_t x = mix64(h, 0x8EBC6AF09C88C6E3ull);
@@ -570,8 +581,24 @@ Table::EntryArray::~EntryArray() {
     if (owned_) ::operator delete(data_);
 }
 
+namespace {
+// Drops a value of a table being emptied. Most are numbers or texts that other rows share (their
+// keys above all): those only lose a count here, without the call that frees.
+inline void drop_value(Value& v) noexcept {
+    const String* s = v.string_object();
+    if (s && s->refs > 1) {
+        --s->refs;
+        new (&v) Value();
+    }
+}
+}  // namespace
+
 void Table::EntryArray::shrink_to(std::size_t n) noexcept {
-    for (std::size_t i = n; i < size_; ++i) data_[i].~Entry();
+    for (std::size_t i = n; i < size_; ++i) {
+        drop_value(data_[i].key);
+        drop_value(data_[i].value);
+        data_[i].~Entry();
+    }
     if (n < size_) size_ = static_cast<std::uint32_t>(n);
 }
 

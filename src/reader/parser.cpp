@@ -705,6 +705,28 @@ private:
         return true;
     }
 
+    // After a field: the separator read, or the "}" that follows found (and left to be read).
+    void separator(State& s, std::uint32_t line) {
+        if (skip_blanks(s) && s.p < end_) {
+            if (*s.p == ',' || *s.p == ';') {
+                ++s.p;
+                return;
+            }
+            if (*s.p == '}') return;
+        }
+        token_at(s);
+        if (is_punct(',') || is_punct(';')) {
+            advance();
+            s = state_of_token();
+            return;
+        }
+        if (is_punct('}')) {
+            s = state_of_token();
+            return;
+        }
+        expected("'}' to close the table opened at line " + std::to_string(line));
+    }
+
     // Reads the fields after "{" up to and including "}". `s` is left after the "}".
     bool read_constructor(State& s, Value& out, Expr& dyn, int depth, std::uint32_t line, std::uint32_t col) {
         std::vector<Table::Entry>& fields = scratch_[static_cast<std::size_t>(depth)];
@@ -714,11 +736,48 @@ private:
         double next_position = 1;
         std::vector<ShapeName>& shape = shapes_[static_cast<std::size_t>(depth)];
         std::size_t field_at = 0;
+        bool closed = false;
         for (;;) {
             if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
                 ++s.p;
                 break;
             }
+            // The rows of a large module repeat their keys, written "name = literal, ": while the
+            // fields are named as those of the constructor read before at this depth, they are
+            // read here. Anything else goes on below, from the field at hand.
+            while (field_at < shape.size() && collected.later.empty() && !collected.in_order) {
+                const char* r = shape[field_at].match(s.p, end_);
+                if (!r || end_ - r <= 3 || r[0] != ' ' || r[1] != '=' || r[2] != ' ') break;
+                State v = s;
+                v.p = r + 3;
+                Table::Entry& e = fields.emplace_back();
+                bool value_const = true;
+                if (!fast_value(v, e.value, spare, value_const, depth)) {
+                    fields.pop_back();
+                    break;
+                }
+                if (value_const) {
+                    e.key = Value(shape[field_at].name);
+                } else {
+                    fields.pop_back();
+                    add_later(collected, Value(shape[field_at].name), s.line, column_of(s), std::move(spare));
+                    spare = Expr();
+                }
+                s = v;
+                ++field_at;
+                if (end_ - s.p > 2 && s.p[0] == ',' && s.p[1] == ' ' && !(cls(s.p[2]) & kSpace)) {
+                    s.p += 2;
+                } else {
+                    separator(s, line);
+                    skip_blanks(s);
+                }
+                if (s.p < end_ && *s.p == '}') {
+                    ++s.p;
+                    closed = true;
+                    break;
+                }
+            }
+            if (closed) break;
             const State field_start = s;
             const std::uint32_t kline = s.line, kcol = column_of(s);
             Value key, value;
@@ -796,25 +855,7 @@ private:
                 s = state_of_token();
             }
             ++field_at;
-            // The separator, or the end.
-            if (skip_blanks(s) && s.p < end_) {
-                if (*s.p == ',' || *s.p == ';') {
-                    ++s.p;
-                    continue;
-                }
-                if (*s.p == '}') continue;
-            }
-            token_at(s);
-            if (is_punct(',') || is_punct(';')) {
-                advance();
-                s = state_of_token();
-                continue;
-            }
-            if (is_punct('}')) {
-                s = state_of_token();
-                continue;
-            }
-            expected("'}' to close the table opened at line " + std::to_string(line));
+            separator(s, line);
         }
         // Pooled texts and numbers are equal exactly when their bits are (-0 made 0 first), so keys
         // are told apart by their bits: in a small table a bit per key hash (256 of them) tells
