@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gamelayer/value.hpp"
 
@@ -30,7 +34,7 @@ struct Token {
 
 // Character classes for the fast scans.
 // kSpace: what may start blanks, a line break or a comment (and so needs a closer look).
-enum : std::uint8_t { kNameStart = 1, kNameChar = 2, kDigit = 4, kBlank = 8, kStringStop = 16, kSpace = 32 };
+enum : std::uint8_t { kNameStart = 1, kNameChar = 2, kDigit = 4, kBlank = 8, kSpace = 32 };
 constexpr std::array<std::uint8_t, 256> make_classes() {
     std::array<std::uint8_t, 256> c{};
     for (int i = 'a'; i <= 'z'; ++i) c[static_cast<std::size_t>(i)] = kNameStart | kNameChar;
@@ -38,12 +42,28 @@ constexpr std::array<std::uint8_t, 256> make_classes() {
     c['_'] = kNameStart | kNameChar;
     for (int i = '0'; i <= '9'; ++i) c[static_cast<std::size_t>(i)] = kNameChar | kDigit;
     c[' '] = c['\t'] = kBlank;
-    c['"'] = c['\''] = c['\\'] = c['\n'] = c['\r'] = kStringStop;
     for (const char k : {' ', '\t', '\n', '\r', '\f', '\v', '-'}) c[static_cast<unsigned char>(k)] |= kSpace;
     return c;
 }
 inline constexpr std::array<std::uint8_t, 256> kClass = make_classes();
 inline std::uint8_t cls(char c) { return kClass[static_cast<unsigned char>(c)]; }
+
+// Where a quoted text's run of plain bytes from `p` ends: at the first closing `quote`, backslash or
+// line break, or at `end`. Sixteen bytes at a time where the machine compares them at once.
+[[gnu::always_inline]] inline const char* string_stop(const char* p, const char* end, char quote) {
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi8(quote), backslash = _mm_set1_epi8('\\'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, backslash)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(hit))) return p + std::countr_zero(bits);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != quote && *p != '\\' && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
 
 inline bool is_name_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 inline bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -281,7 +301,7 @@ private:
         const char* start = p_;
         // Fast path: no escape before the closing quote.
         const char* q = start;
-        while (q < end_ && *q != quote && *q != '\\' && *q != '\n' && *q != '\r') ++q;
+        q = string_stop(q, end_, quote);
         if (q < end_ && *q == quote) {
             p_ = q + 1;
             return String::make(std::string_view(start, static_cast<std::size_t>(q - start)));

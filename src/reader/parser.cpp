@@ -479,7 +479,7 @@ private:
         }
         if (c == '"' || c == '\'') {
             const char* q = p + 1;
-            while (q < end_ && !(cls(*q) & kStringStop)) ++q;
+            q = string_stop(q, end_, c);
             if (q < end_ && *q == '\\' && decode_simple_escapes(p + 1, c, q)) {
                 const std::string_view bytes(unescaped_);
                 out = bytes.size() <= 24 ? cached_text(bytes) : Value(String::make(bytes));
@@ -496,7 +496,7 @@ private:
                 s = lex_.save();
                 return true;
             }
-            if (q >= end_ || *q != c) return false;  // line breaks, the other quote: the lexer reads it
+            if (q >= end_ || *q != c) return false;  // a line break or the end: the lexer reports it
             const std::string_view bytes(p + 1, static_cast<std::size_t>(q - p - 1));
             out = cached_text(bytes);
             is_const = true;
@@ -558,13 +558,12 @@ private:
                 }
                 unescaped_ += e;
                 r += 2;
+                const char* run = string_stop(r, end_, quote);  // the plain bytes up to the next stop
+                unescaped_.append(r, run);
+                r = run;
                 continue;
             }
-            if (c == '\n' || c == '\r') return false;
-            const char* run = r + 1;  // up to the next stop: only the other quote goes on
-            while (run < end_ && !(cls(*run) & kStringStop)) ++run;
-            unescaped_.append(r, run);
-            r = run;
+            return false;  // a line break
         }
         q = r;
         return true;
