@@ -3,6 +3,8 @@
 
 #include "core/arena.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,25 @@
 #include <unistd.h>
 
 namespace gamelayer {
+
+namespace {
+
+// The heap memory small files are read into, kept from one reading to the next: start-up reads
+// dozens of files one after the other, and every page of fresh memory costs a fault when it is
+// first written. Up to a size; a larger small file gets memory of its own.
+struct ReadBuffer {
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    bool in_use = false;
+};
+constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
+
+ReadBuffer& read_buffer() {
+    static ReadBuffer* b = new ReadBuffer();  // never destroyed: a reading may come after exit began
+    return *b;
+}
+
+}  // namespace
 
 MappedFile::MappedFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -33,7 +54,23 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
         return;
     }
     if (size < 2 * detail::kHugePage) {
-        data_ = static_cast<char*>(::operator new(size, std::nothrow));
+        ReadBuffer& kept = read_buffer();
+        if (!kept.in_use && size <= kKeptBuffer) {
+            if (kept.capacity < size) {
+                const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(size, 64 << 10));
+                if (char* more = static_cast<char*>(::operator new(capacity, std::nothrow))) {
+                    ::operator delete(kept.data);
+                    kept.data = more;
+                    kept.capacity = capacity;
+                }
+            }
+            if (kept.capacity >= size) {
+                kept.in_use = true;
+                data_ = kept.data;
+                kept_ = true;
+            }
+        }
+        if (!data_) data_ = static_cast<char*>(::operator new(size, std::nothrow));
         if (!data_) {
             error_ = std::strerror(ENOMEM);
             ::close(fd);
@@ -76,7 +113,9 @@ bool MappedFile::map_pages(std::size_t size) {
 }
 
 MappedFile::~MappedFile() {
-    if (heap_)
+    if (kept_)
+        read_buffer().in_use = false;
+    else if (heap_)
         ::operator delete(data_);
     else if (data_ && mapped_ > released_)
         ::munmap(data_ + released_, mapped_ - released_);  // the pages before were given away
