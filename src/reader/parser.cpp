@@ -481,7 +481,7 @@ private:
             const char* q = p + 1;
             q = string_stop(q, end_, c);
             if (q < end_ && *q == '\\' && decode_simple_escapes(p + 1, c, q)) {
-                const std::string_view bytes(unescaped_);
+                const std::string_view bytes(unescaped_.data(), unescaped_size_);
                 out = bytes.size() <= 24 ? cached_text(bytes) : Value(String::make(bytes));
                 is_const = true;
                 s.p = q + 1;
@@ -529,12 +529,20 @@ private:
         return false;
     }
 
+    void append_unescaped(const char* bytes, std::size_t n) {
+        if (n == 0) return;
+        if (unescaped_size_ + n > unescaped_.size()) unescaped_.resize(std::max(unescaped_.size() * 2, unescaped_size_ + n + 64));
+        std::memcpy(unescaped_.data() + unescaped_size_, bytes, n);
+        unescaped_size_ += n;
+    }
+
     // The bytes of a quoted text from `from` to its closing `quote` into unescaped_, when every
     // escape in it is one of a single character (\n, \t, \\, \" ...); `q` is at the first
     // backslash and is left at the closing quote. False for anything else (a line break, another
     // escape, the end of the text): the lexer then reads the text and reports what is wrong.
     bool decode_simple_escapes(const char* from, char quote, const char*& q) {
-        unescaped_.assign(from, q);
+        unescaped_size_ = 0;
+        append_unescaped(from, static_cast<std::size_t>(q - from));
         const char* r = q;
         for (;;) {
             if (r >= end_) return false;
@@ -556,10 +564,10 @@ private:
                     case 'v': e = '\v'; break;
                     default: return false;
                 }
-                unescaped_ += e;
                 r += 2;
                 const char* run = string_stop(r, end_, quote);  // the plain bytes up to the next stop
-                unescaped_.append(r, run);
+                append_unescaped(&e, 1);
+                append_unescaped(r, static_cast<std::size_t>(run - r));
                 r = run;
                 continue;
             }
@@ -941,7 +949,8 @@ private:
     std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
     alignas(CacheSlot) unsigned char cache_room_[kCacheSize * sizeof(CacheSlot)];
     std::uint64_t cache_made_[kCacheSize / 64] = {};  // which slots of cache_room_ hold a CacheSlot
-    std::string unescaped_;  // the bytes of a text with escapes, read on the fast path
+    std::vector<char> unescaped_;  // the bytes of a text with escapes, read on the fast path: the first
+    std::size_t unescaped_size_ = 0;  // unescaped_size_ of them
     std::vector<std::uint64_t> key_set_;  // the key bits of a large constructor, to tell repeated keys
     std::vector<const String*> long_keys_;  // the text keys of a constructor too long to be pooled
 };

@@ -46,7 +46,7 @@ public:
                 return t;
             }
             case ExprKind::Ref: {
-                Value v = rt_.global(e.value.text());
+                Value v = rt_.globals().get(e.value);
                 std::string described = "global '" + e.value.str() + "'";
                 for (Expr& step : e.sub) {
                     Value k = eval(step);
@@ -69,9 +69,10 @@ public:
                 Values args;
                 args.reserve(e.sub.size());
                 for (Expr& a : e.sub) args.push_back(eval(a));
-                const Value text_table = rt_.global("text");
+                static const Value text_name("text"), get_name("get");  // pooled once, as the names read are
+                const Value text_table = rt_.globals().get(text_name);
                 if (!text_table.is_table()) not_a_table(e.line, e.col, text_table, "global 'text'");
-                const Value fn = rt_.index(text_table, Value("get"));
+                const Value fn = rt_.index(text_table, get_name);
                 if (!fn.is_function()) fail(e, "attempt to call a " + std::string(type_name(fn.type())) + " value (field 'get')");
                 Values r = fn.function()->call(rt_, args);
                 return r.empty() ? Value() : std::move(r[0]);
@@ -88,7 +89,7 @@ public:
         }
         if (Expr* const target_expr = s.target()) {
             Expr& target = *target_expr;
-            Value container = rt_.global(target.value.text());
+            Value container = rt_.globals().get(target.value);
             std::string described = "global '" + target.value.str() + "'";
             for (std::size_t i = 0; i + 1 < target.sub.size(); ++i) {
                 Value k = eval(target.sub[i]);
@@ -109,7 +110,7 @@ public:
             rt_.set_global(s.root.text(), value_of(s));
             return;
         }
-        const Value container = rt_.global(s.root.text());
+        const Value container = rt_.globals().get(s.root);
         if (!container.is_table()) not_a_table(s.key_line, s.key_col, container, "global '" + s.root.str() + "'");
         check_key(s.key, s.key_line, s.key_col);
         if (container.table()->locked()) refuse(s.key_line, s.key_col, describe(s.key) + " of global '" + s.root.str() + "'");
