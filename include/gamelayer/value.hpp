@@ -80,10 +80,15 @@ using TableRef = detail::Ref<Table>;
 using FunctionRef = detail::Ref<Function>;
 using StringRef = detail::Ref<String>;
 
-// Immutable bytes. Short texts are interned per thread, so equal short texts share one object.
+// Immutable bytes. Short texts are interned per thread, so equal short texts share one object;
+// every short text a table holds as a key is interned.
 class String : public detail::RefCounted {
 public:
     static StringRef make(std::string_view bytes);
+    // A text of its own, never pooled whatever its length: for a value read from a module text that
+    // is not a key, where most such texts are met once. Equal to a pooled text with the same bytes;
+    // a table that takes it as a key takes the pooled one instead.
+    static StringRef make_unpooled(std::string_view bytes);
     std::string_view view() const noexcept { return {data_, size_}; }
     std::size_t size() const noexcept { return size_; }
     std::size_t hash() const noexcept { return hash_; }
@@ -92,13 +97,14 @@ public:
     static void decremented(String*) noexcept {}
     // The hash of a text's bytes (32 bits, seeded per process).
     static std::size_t hash_bytes(std::string_view bytes) noexcept;
-    // The pooled text with these bytes, or null. Every text of up to 40 bytes is pooled, so a short
-    // text that is not in the pool is held by no value at all.
+    // The pooled text with these bytes, or null. Every key of up to 40 bytes is pooled, so a short
+    // text that is not in the pool is the key of no table.
     static String* find_interned(std::string_view bytes, std::size_t hash) noexcept;
     static constexpr std::size_t kPooledLimit = 40;
 
 private:
     String() = default;
+    static StringRef made(std::string_view bytes, bool intern);
     std::uint32_t hash_ = 0;
     std::uint32_t size_ = 0;
     bool interned_ = false;
@@ -323,6 +329,7 @@ private:
     std::size_t find_text(std::string_view key, std::size_t hash) const;
     std::size_t find_number(double key) const;
     std::size_t find_pooled(const String* key) const;
+    static void pooled_key(Value& key);
     void rebuild_index(std::size_t capacity);
     void index_insert(std::size_t entry);
     void index_appended();

@@ -207,10 +207,13 @@ String* String::find_interned(std::string_view bytes, std::size_t hash) noexcept
     return pool().find(bytes, hash);
 }
 
-StringRef String::make(std::string_view bytes) {
+StringRef String::make(std::string_view bytes) { return made(bytes, bytes.size() <= String::kPooledLimit); }
+
+StringRef String::make_unpooled(std::string_view bytes) { return made(bytes, false); }
+
+StringRef String::made(std::string_view bytes, bool intern) {
     if (bytes.size() > 0xFFFFFFFFu) throw Error("text too long");
     const std::size_t h = hash_bytes(bytes);
-    const bool intern = bytes.size() <= String::kPooledLimit;
     if (intern) {
         if (String* found = pool().find(bytes, h)) return StringRef(found);
     }
@@ -630,6 +633,12 @@ void Table::reserve(std::size_t n) {
 
 // Short texts are pooled, so two short texts are equal exactly when they are one object: such keys
 // are compared by identity. Long texts are compared by hash and bytes.
+// A short text becomes a key as the pooled text with its bytes, which searches compare by address.
+void Table::pooled_key(Value& key) {
+    const String* s = key.string_object();
+    if (s && !s->interned() && s->size() <= String::kPooledLimit) key = Value(String::make(s->view()));
+}
+
 std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
     if (key.size() <= String::kPooledLimit) {
         const String* pooled = String::find_interned(key, hash);
@@ -779,6 +788,8 @@ void Table::set(const Value& key_in, Value value) {
         const double n = key.number();
         if (std::isnan(n)) throw Error("table index is NaN");
         if (n == 0) key = Value(0.0);  // -0 is 0
+    } else {
+        pooled_key(key);
     }
     const std::size_t at = find(key);
     if (at != npos) {
@@ -802,6 +813,7 @@ void Table::set(const Value& key_in, Value value) {
 
 void Table::append_absent(Value key, Value value) {
     if (key.is_number() && key.number() == 0) key = Value(0.0);  // -0 is 0
+    pooled_key(key);
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;

@@ -26,11 +26,6 @@ public:
         : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8), shapes_(kMaxDepth + 8) {
         lex_.next(tok_);
     }
-    ~Parser() {
-        for (std::size_t i = 0; i < kCacheSize; ++i)
-            if (cache_made_[i >> 6] & (std::uint64_t{1} << (i & 63)))
-                std::launder(reinterpret_cast<CacheSlot*>(cache_room_) + i)->~CacheSlot();
-    }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
@@ -78,8 +73,8 @@ public:
     std::string_view name_text() const { return {tok_.begin, static_cast<std::size_t>(tok_.end - tok_.begin)}; }
 
 private:
-    // A small cache of the texts read last, so that field names and short literals that repeat on
-    // every row skip the text pool. A slot knows its bytes by their first and last eight.
+    // Caches of the texts read last, so that field names and literals that repeat on every row skip
+    // the text pool and share one text. A slot knows its bytes by their first and last eight.
     struct CacheSlot {
         std::uint64_t head = 0, tail = 0;
         std::uint32_t size = 0;
@@ -126,19 +121,38 @@ private:
         }
     };
 
-    // The cache's slots are made when first used, so that a parser for a small text does not
-    // clear them all.
-    CacheSlot& cache_slot(std::size_t i) {
-        CacheSlot* slot = std::launder(reinterpret_cast<CacheSlot*>(cache_room_) + i);
-        std::uint64_t& word = cache_made_[i >> 6];
-        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
-        if ((word & bit) == 0) {
-            new (slot) CacheSlot();
-            word |= bit;
+    // A cache of texts by their bytes, direct-mapped. Its slots are made when first used, so that a
+    // parser for a small text does not clear them all.
+    template <std::size_t N>
+    class TextCache {
+    public:
+        TextCache() = default;
+        TextCache(const TextCache&) = delete;
+        TextCache& operator=(const TextCache&) = delete;
+        ~TextCache() {
+            for (std::size_t i = 0; i < N; ++i)
+                if (made_[i >> 6] & (std::uint64_t{1} << (i & 63))) std::launder(reinterpret_cast<CacheSlot*>(room_) + i)->~CacheSlot();
         }
-        return *slot;
-    }
+        CacheSlot& slot(std::uint64_t hash) {
+            const std::size_t i = hash & (N - 1);
+            CacheSlot* slot = std::launder(reinterpret_cast<CacheSlot*>(room_) + i);
+            std::uint64_t& word = made_[i >> 6];
+            const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+            if ((word & bit) == 0) {
+                new (slot) CacheSlot();
+                word |= bit;
+            }
+            return *slot;
+        }
 
+    private:
+        alignas(CacheSlot) unsigned char room_[N * sizeof(CacheSlot)];
+        std::uint64_t made_[N / 64] = {};  // which slots of room_ hold a CacheSlot
+    };
+
+    // The slot of the cache that holds these bytes, filled with a new text when it held others:
+    // names and texts of up to 24 bytes (pooled) in the small cache, longer ones up to the pool's
+    // length (texts of their own) in the large one, made when first needed.
     CacheSlot& cached(std::string_view bytes) {
         std::uint64_t head = 0, tail = 0;
         const std::size_t n = bytes.size();
@@ -152,21 +166,54 @@ private:
         } else {
             std::memcpy(&head, bytes.data(), n);
         }
-        const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 54;
-        CacheSlot& slot = cache_slot(h & (kCacheSize - 1));
+        if (n > 24) return cached_long(bytes, head, tail);
+        const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 40;
+        CacheSlot& slot = short_texts_.slot(h);
         if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
             (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0))
             return slot;
-        slot.head = head;
-        slot.tail = tail;
-        slot.size = static_cast<std::uint32_t>(n);
-        slot.text = String::make(bytes);
+        fill(slot, bytes, head, tail, String::make(bytes));
         slot.reserved = is_reserved_word(bytes);
         return slot;
     }
 
+    [[gnu::noinline]] CacheSlot& cached_long(std::string_view bytes, std::uint64_t head, std::uint64_t tail) {
+        const std::size_t n = bytes.size();
+        // The bytes between count too: texts that differ only there (a number in a description)
+        // must not all fall on one slot. Three words cover them up to 40 bytes.
+        std::uint64_t a, b, c;
+        std::memcpy(&a, bytes.data() + 8, 8);
+        std::memcpy(&b, bytes.data() + n / 2 - 4, 8);
+        std::memcpy(&c, bytes.data() + n - 16, 8);
+        const std::uint64_t x = head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n ^ (a * 0x94D049BB133111EBull) ^
+                                (b * 0xBF58476D1CE4E5B9ull) ^ (c * 0xD6E8FEB86659FD93ull);
+        if (!long_texts_) long_texts_.reset(new TextCache<kLongCacheSize>);  // its room not cleared
+        CacheSlot& slot = long_texts_->slot((x * 0x9E3779B97F4A7C15ull) >> 40);
+        if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
+            std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0)
+            return slot;
+        fill(slot, bytes, head, tail, String::make_unpooled(bytes));
+        slot.reserved = false;
+        return slot;
+    }
+
+    static void fill(CacheSlot& slot, std::string_view bytes, std::uint64_t head, std::uint64_t tail, StringRef text) {
+        slot.head = head;
+        slot.tail = tail;
+        slot.size = static_cast<std::uint32_t>(bytes.size());
+        slot.text = std::move(text);
+    }
+
     Value cached_text(std::string_view bytes) {
         if (bytes.size() > 24) return Value(bytes);
+        return Value(cached(bytes).text);
+    }
+
+    // A text read as a value that is not a key. Up to 24 bytes it is pooled like a name; a longer
+    // one is a text of its own (most are descriptions and names met once, which need no place in
+    // the pool), shared through the cache with the rows that repeat it up to the pool's length.
+    Value value_text(std::string_view bytes) {
+        if (bytes.size() > String::kPooledLimit) return Value(String::make_unpooled(bytes));
         return Value(cached(bytes).text);
     }
 
@@ -433,7 +480,7 @@ private:
         col = column_of(at);
         Expr unused;
         bool is_const = true;
-        if (!fast_value(at, key, unused, is_const, 0) || !skip_blanks(at) || at.p >= end_ || *at.p != ']') return false;
+        if (!fast_value(at, key, unused, is_const, 0, true) || !skip_blanks(at) || at.p >= end_ || *at.p != ']') return false;
         ++at.p;
         if (!skip_blanks(at) || !assign_at(at.p)) return false;
         ++at.p;
@@ -441,8 +488,9 @@ private:
         return true;
     }
 
-    // A literal value read straight from the text. False (with `s` unchanged) for anything else.
-    bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth) {
+    // A literal value read straight from the text. False (with `s` unchanged) for anything else. A
+    // text that is to be a `key` is pooled.
+    bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth, bool key = false) {
         if (s.p >= end_) return false;
         const char* p = s.p;
         const char c = *p;
@@ -482,7 +530,7 @@ private:
             q = string_stop(q, end_, c);
             if (q < end_ && *q == '\\' && decode_simple_escapes(p + 1, c, q)) {
                 const std::string_view bytes(unescaped_.data(), unescaped_size_);
-                out = bytes.size() <= 24 ? cached_text(bytes) : Value(String::make(bytes));
+                out = key ? (bytes.size() <= 24 ? cached_text(bytes) : Value(String::make(bytes))) : value_text(bytes);
                 is_const = true;
                 s.p = q + 1;
                 return true;
@@ -498,7 +546,7 @@ private:
             }
             if (q >= end_ || *q != c) return false;  // a line break or the end: the lexer reports it
             const std::string_view bytes(p + 1, static_cast<std::size_t>(q - p - 1));
-            out = cached_text(bytes);
+            out = key ? cached_text(bytes) : value_text(bytes);
             is_const = true;
             s.p = q + 1;
             return true;
@@ -874,7 +922,10 @@ private:
             for (Table::Entry& f : fields) {
                 if (f.key.is_number() && f.key.number() == 0) f.key = Value(0.0);
                 const String* text_key = f.key.string_object();
-                long_key |= text_key && !text_key->interned();
+                if (text_key && !text_key->interned()) {
+                    if (text_key->size() <= String::kPooledLimit) return false;  // set() pools it first
+                    long_key = true;
+                }
                 if (f.value.is_nil()) return false;
             }
             if (long_key && !long_keys_distinct(fields)) return false;
@@ -939,7 +990,7 @@ private:
         return false;
     }
 
-    static constexpr std::size_t kCacheSize = 1024;
+    static constexpr std::size_t kCacheSize = 1024, kLongCacheSize = 4096;
 
     Lexer lex_;
     Token tok_;
@@ -947,8 +998,8 @@ private:
     const char* end_;
     std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
     std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
-    alignas(CacheSlot) unsigned char cache_room_[kCacheSize * sizeof(CacheSlot)];
-    std::uint64_t cache_made_[kCacheSize / 64] = {};  // which slots of cache_room_ hold a CacheSlot
+    TextCache<kCacheSize> short_texts_;
+    std::unique_ptr<TextCache<kLongCacheSize>> long_texts_;
     std::vector<char> unescaped_;  // the bytes of a text with escapes, read on the fast path: the first
     std::size_t unescaped_size_ = 0;  // unescaped_size_ of them
     std::vector<std::uint64_t> key_set_;  // the key bits of a large constructor, to tell repeated keys

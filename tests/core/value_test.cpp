@@ -199,3 +199,26 @@ TEST(ShortTexts, PooledWhileHeldAndFoundAgainAfterRemovals) {
     EXPECT_FALSE(String::make(long_text)->interned());
     EXPECT_NE(String::make(long_text).get(), String::make(long_text).get());
 }
+
+// A text of its own with the bytes of a short one: equal to it, and pooled when it becomes a key.
+TEST(ShortTexts, UnpooledTextsAreEqualAndBecomeKeysPooled) {
+    const std::string bytes = "a value text read from a row";
+    const Value own(String::make_unpooled(bytes));
+    ASSERT_FALSE(own.string_object()->interned());
+    EXPECT_TRUE(own == Value(bytes));
+    EXPECT_EQ(own.hash(), Value(bytes).hash());
+    EXPECT_EQ(String::find_interned(bytes, String::hash_bytes(bytes)), nullptr);  // no key holds it yet
+
+    TableRef t = Table::make();
+    t->set(own, Value(1));
+    t->set(Value(String::make_unpooled(bytes)), Value(2));  // the same key again
+    t->append_absent(Value(String::make_unpooled("another value text")), Value(3));
+    EXPECT_EQ(t->size(), 2u);
+    EXPECT_TRUE(t->key_at(0).string_object()->interned());
+    EXPECT_TRUE(t->key_at(1).string_object()->interned());
+    EXPECT_EQ(t->get(bytes).number(), 2);
+    EXPECT_EQ(t->get(own).number(), 2);
+    EXPECT_EQ(t->get("another value text").number(), 3);
+    t->set(Value(String::make_unpooled(bytes)), Value());  // and removed through one
+    EXPECT_FALSE(t->has(Value(bytes)));
+}

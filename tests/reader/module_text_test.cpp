@@ -195,6 +195,26 @@ TEST_F(ReaderTest, RowsWhoseNamesChangeAreReadAsWritten) {
     EXPECT_EQ(global("y"), "{[1] = {abcdefghijklmnop = 1}, [2] = {abcdefghijklmnop = 2}}");
 }
 
+// Value texts longer than a name: rows that repeat one share it, texts that differ only in their
+// middle stay apart, and one read as a value serves as a key.
+TEST_F(ReaderTest, LongValueTextsAreSharedAndServeAsKeys) {
+    std::string text = "x = {";
+    for (int i = 0; i < 40; ++i) text += "{d = \"a description, level " + std::to_string(i % 20 + 10) + " of twenty\"}, ";
+    text += "{d = \"a description\\nwith an escape, level 1\"}, {d = \"a description\\nwith an escape, level 1\"}}\n"
+            "y = {}\ny[x[1].d] = 5\nz = {[x[41].d] = 6}";
+    ASSERT_EQ(run(text), "");
+    const Value xv = rt.global("x");
+    const Table* x = xv.table();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(x->get(i + 1).table()->get("d").str(), "a description, level " + std::to_string(i % 20 + 10) + " of twenty");
+    EXPECT_EQ(x->get(1).table()->get("d").string_object(), x->get(21).table()->get("d").string_object());
+    EXPECT_EQ(x->get(41).table()->get("d").string_object(), x->get(42).table()->get("d").string_object());
+    EXPECT_EQ(global("y"), "{[\"a description, level 10 of twenty\"] = 5}");
+    EXPECT_EQ(global("z"), "{[\"a description\\nwith an escape, level 1\"] = 6}");
+    EXPECT_TRUE(rt.global("y").table()->key_at(0).string_object()->interned());
+    EXPECT_TRUE(rt.global("z").table()->key_at(0).string_object()->interned());
+}
+
 // Numbers inside tables are read to the same bits as anywhere else.
 TEST_F(ReaderTest, NumbersInTablesAreExact) {
     const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
