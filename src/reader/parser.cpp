@@ -553,10 +553,9 @@ private:
         }
         if (c == '{') {
             if (depth + 1 > kMaxDepth) return false;
-            State inner = s;
-            ++inner.p;
-            is_const = read_constructor(inner, out, dyn, depth + 1, s.line, column_of(s));
-            s = inner;
+            const std::uint32_t line = s.line, col = column_of(s);
+            ++s.p;
+            is_const = read_constructor(s, out, dyn, depth + 1, line, col);
             return true;
         }
         if (cls(c) & kNameStart) {
@@ -803,11 +802,14 @@ private:
             while (field_at < shape.size() && collected.later.empty() && !collected.in_order) {
                 const char* r = shape[field_at].match(s.p, end_);
                 if (!r || end_ - r <= 3 || r[0] != ' ' || r[1] != '=' || r[2] != ' ') break;
-                State v = s;
-                v.p = r + 3;
+                // The name and " = " hold no line break: the field's place is the line's.
+                const char* const field = s.p;
+                const std::uint32_t field_line = s.line, field_col = column_of(s);
+                s.p = r + 3;
                 Table::Entry& e = fields.emplace_back();
                 bool value_const = true;
-                if (!fast_value(v, e.value, spare, value_const, depth)) {
+                if (!fast_value(s, e.value, spare, value_const, depth)) {  // `s` as it was
+                    s.p = field;
                     fields.pop_back();
                     break;
                 }
@@ -815,10 +817,9 @@ private:
                     e.key = Value(shape[field_at].name);
                 } else {
                     fields.pop_back();
-                    add_later(collected, Value(shape[field_at].name), s.line, column_of(s), std::move(spare));
+                    add_later(collected, Value(shape[field_at].name), field_line, field_col, std::move(spare));
                     spare = Expr();
                 }
-                s = v;
                 ++field_at;
                 if (end_ - s.p > 2 && s.p[0] == ',' && s.p[1] == ' ' && !(cls(s.p[2]) & kSpace)) {
                     s.p += 2;
