@@ -23,7 +23,7 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
-        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8), shapes_(kMaxDepth + 8) {
+        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8), shapes_(kMaxDepth + 8), shape_distinct_(kMaxDepth + 8) {
         lex_.next(tok_);
     }
     Parser(const Parser&) = delete;
@@ -790,6 +790,7 @@ private:
         double next_position = 1;
         std::vector<ShapeName>& shape = shapes_[static_cast<std::size_t>(depth)];
         std::size_t field_at = 0;
+        std::size_t fast_fields = 0;  // fields read in the loop for rows named as the one before
         bool closed = false;
         for (;;) {
             if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
@@ -815,6 +816,7 @@ private:
                 }
                 if (value_const) {
                     e.key = Value(shape[field_at].name);
+                    ++fast_fields;
                 } else {
                     fields.pop_back();
                     add_later(collected, Value(shape[field_at].name), field_line, field_col, std::move(spare));
@@ -868,6 +870,8 @@ private:
                         if (!guessed) {
                             if (field_at >= shape.size()) shape.resize(field_at + 1);
                             shape[field_at].set(name_ref);
+                            std::size_t& known_distinct = shape_distinct_[static_cast<std::size_t>(depth)];
+                            known_distinct = std::min(known_distinct, field_at);
                         }
                         key = Value(std::move(name_ref));
                         s = v;
@@ -960,7 +964,17 @@ private:
             }
             return true;
         };
-        bool distinct = all_distinct();
+        // Fields that were all read as named in the row before have that row's keys, in its order:
+        // once those were found distinct, only the values need a look.
+        const bool as_shaped = fast_fields == fields.size() && collected.later.empty() && !collected.in_order;
+        std::size_t& known_distinct = shape_distinct_[static_cast<std::size_t>(depth)];
+        bool distinct;
+        if (as_shaped && known_distinct >= fields.size()) {
+            distinct = std::none_of(fields.begin(), fields.end(), [](const Table::Entry& f) { return f.value.is_nil(); });
+        } else {
+            distinct = all_distinct();
+            if (distinct && as_shaped) known_distinct = fields.size();
+        }
         if (!distinct && !collected.later.empty()) {
             to_ordered(collected);
             distinct = all_distinct();
@@ -999,6 +1013,7 @@ private:
     const char* end_;
     std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
     std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
+    std::vector<std::size_t> shape_distinct_;          // by depth: how many of those names are known to be distinct
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<TextCache<kLongCacheSize>> long_texts_;
     std::vector<char> unescaped_;  // the bytes of a text with escapes, read on the fast path: the first

@@ -193,6 +193,9 @@ TEST_F(ReaderTest, RowsWhoseNamesChangeAreReadAsWritten) {
               "{[1] = {abcdefgh = 1, abcdefghijklmnop = 2}, [2] = {abcdefghi = 3, abcdefghijklmnopq = 4}, "
               "[3] = {abcdefgh = 5, abcdefghijklmno = 6}, [4] = {abcdefg = 7, abcdefghijklmnop = 8}}");
     EXPECT_EQ(global("y"), "{[1] = {abcdefghijklmnop = 1}, [2] = {abcdefghijklmnop = 2}}");
+    // Rows that repeat a name, and rows named as the one before with nothing as a value.
+    EXPECT_EQ(run("z = {{a = 1, a = 2}, {a = 3, a = 4}, {a = 5, b = 6}, {a = 7, b = nil}, {a = 8, b = 9}, {a = 10, a = 11}}"), "");
+    EXPECT_EQ(global("z"), "{[1] = {a = 2}, [2] = {a = 4}, [3] = {a = 5, b = 6}, [4] = {a = 7}, [5] = {a = 8, b = 9}, [6] = {a = 11}}");
 }
 
 // Value texts longer than a name: rows that repeat one share it, texts that differ only in their
