@@ -224,7 +224,18 @@ private:
     }
     void retain() const noexcept;
     void release() noexcept;
+    // Drops what the value holds and leaves its bits as they were, for storage that is not used
+    // again (the entries of a table being emptied). A text that others hold too only loses a count.
+    void drop() noexcept {
+        if (!is_object()) return;
+        auto* text = reinterpret_cast<detail::RefCounted*>(bits_ & kPayload);
+        if ((bits_ >> 48) == kTagText && text->refs > 1)
+            --text->refs;
+        else
+            release();
+    }
     friend struct detail::CycleCollector;
+    friend class Table;
 
     std::uint64_t bits_;
 };

@@ -584,23 +584,10 @@ Table::EntryArray::~EntryArray() {
     if (owned_) ::operator delete(data_);
 }
 
-namespace {
-// Drops a value of a table being emptied. Most are numbers or texts that other rows share (their
-// keys above all): those only lose a count here, without the call that frees.
-inline void drop_value(Value& v) noexcept {
-    const String* s = v.string_object();
-    if (s && s->refs > 1) {
-        --s->refs;
-        new (&v) Value();
-    }
-}
-}  // namespace
-
 void Table::EntryArray::shrink_to(std::size_t n) noexcept {
     for (std::size_t i = n; i < size_; ++i) {
-        drop_value(data_[i].key);
-        drop_value(data_[i].value);
-        data_[i].~Entry();
+        data_[i].key.drop();
+        data_[i].value.drop();
     }
     if (n < size_) size_ = static_cast<std::uint32_t>(n);
 }
