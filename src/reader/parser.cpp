@@ -490,39 +490,69 @@ private:
 
     // A literal value read straight from the text. False (with `s` unchanged) for anything else. A
     // text that is to be a `key` is pooled.
+    // A number of up to fifteen digits, with a fraction or not, at `p` (a digit, or "-" and a digit):
+    // `p` is left after it. False for any other number (hexadecimal, an exponent, more digits).
+    [[gnu::always_inline]] bool read_number(const char*& p, Value& out) const {
+        const bool negative = *p == '-';
+        const char* q = negative ? p + 1 : p;
+        if (*q == '0' && q + 1 < end_ && (q[1] == 'x' || q[1] == 'X')) return false;
+        std::uint64_t v = 0;
+        int n = 0;
+        while (q < end_ && (cls(*q) & kDigit) && n < 15) {
+            v = v * 10 + static_cast<unsigned>(*q - '0');
+            ++q;
+            ++n;
+        }
+        // A fraction of a few digits: all the digits as a whole number over a power of ten. Both
+        // are exact, and the division rounds once, so this is the number the text stands for.
+        int fraction = 0;
+        if (q + 1 < end_ && *q == '.' && (cls(q[1]) & kDigit)) {
+            ++q;
+            while (q < end_ && (cls(*q) & kDigit) && n < 15) {
+                v = v * 10 + static_cast<unsigned>(*q - '0');
+                ++q;
+                ++n;
+                ++fraction;
+            }
+        }
+        if (q < end_ && ((cls(*q) & kNameChar) || *q == '.')) return false;  // exponent, long or malformed
+        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double d = fraction ? static_cast<double>(v) / kTens[fraction] : static_cast<double>(v);
+        out = Value(negative ? -d : d);
+        p = q;
+        return true;
+    }
+
+    // The commonest values of a row, a number or a text without escapes in double quotes, read
+    // where they stand; anything else through fast_value.
+    [[gnu::always_inline]] bool quick_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth) {
+        const char* p = s.p;
+        if (p < end_) {
+            if (cls(*p) & kDigit) {
+                if (read_number(p, out)) {
+                    s.p = p;
+                    return true;
+                }
+            } else if (*p == '"') {
+                const char* q = string_stop(p + 1, end_, '"');
+                if (q < end_ && *q == '"') {
+                    out = value_text(std::string_view(p + 1, static_cast<std::size_t>(q - p - 1)));
+                    s.p = q + 1;
+                    return true;
+                }
+            }
+        }
+        return fast_value(s, out, dyn, is_const, depth);
+    }
+
     bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth, bool key = false) {
         if (s.p >= end_) return false;
         const char* p = s.p;
         const char c = *p;
         if (cls(c) & kDigit || (c == '-' && p + 1 < end_ && (cls(p[1]) & kDigit))) {
-            const bool negative = c == '-';
-            const char* q = negative ? p + 1 : p;
-            if (*q == '0' && q + 1 < end_ && (q[1] == 'x' || q[1] == 'X')) return false;
-            std::uint64_t v = 0;
-            int n = 0;
-            while (q < end_ && (cls(*q) & kDigit) && n < 15) {
-                v = v * 10 + static_cast<unsigned>(*q - '0');
-                ++q;
-                ++n;
-            }
-            // A fraction of a few digits: all the digits as a whole number over a power of ten. Both
-            // are exact, and the division rounds once, so this is the number the text stands for.
-            int fraction = 0;
-            if (q + 1 < end_ && *q == '.' && (cls(q[1]) & kDigit)) {
-                ++q;
-                while (q < end_ && (cls(*q) & kDigit) && n < 15) {
-                    v = v * 10 + static_cast<unsigned>(*q - '0');
-                    ++q;
-                    ++n;
-                    ++fraction;
-                }
-            }
-            if (q < end_ && ((cls(*q) & kNameChar) || *q == '.')) return false;  // exponent, long or malformed
-            static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-            const double d = fraction ? static_cast<double>(v) / kTens[fraction] : static_cast<double>(v);
-            out = Value(negative ? -d : d);
+            if (!read_number(p, out)) return false;
             is_const = true;
-            s.p = q;
+            s.p = p;
             return true;
         }
         if (c == '"' || c == '\'') {
@@ -800,8 +830,10 @@ private:
             // The rows of a large module repeat their keys, written "name = literal, ": while the
             // fields are named as those of the constructor read before at this depth, they are
             // read here. Anything else goes on below, from the field at hand.
-            while (field_at < shape.size() && collected.later.empty() && !collected.in_order) {
-                const char* r = shape[field_at].match(s.p, end_);
+            const ShapeName* const names = shape.data();  // the shape does not change in this loop
+            const std::size_t named = shape.size();
+            while (field_at < named && collected.later.empty() && !collected.in_order) {
+                const char* r = names[field_at].match(s.p, end_);
                 if (!r || end_ - r <= 3 || r[0] != ' ' || r[1] != '=' || r[2] != ' ') break;
                 // The name and " = " hold no line break: the field's place is the line's.
                 const char* const field = s.p;
@@ -809,17 +841,17 @@ private:
                 s.p = r + 3;
                 Table::Entry& e = fields.emplace_back();
                 bool value_const = true;
-                if (!fast_value(s, e.value, spare, value_const, depth)) {  // `s` as it was
+                if (!quick_value(s, e.value, spare, value_const, depth)) {  // `s` as it was
                     s.p = field;
                     fields.pop_back();
                     break;
                 }
                 if (value_const) {
-                    e.key = Value(shape[field_at].name);
+                    e.key = Value(names[field_at].name);
                     ++fast_fields;
                 } else {
                     fields.pop_back();
-                    add_later(collected, Value(shape[field_at].name), field_line, field_col, std::move(spare));
+                    add_later(collected, Value(names[field_at].name), field_line, field_col, std::move(spare));
                     spare = Expr();
                 }
                 ++field_at;
