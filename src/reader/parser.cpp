@@ -26,6 +26,7 @@ public:
         : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8), shapes_(kMaxDepth + 8), shape_distinct_(kMaxDepth + 8) {
         lex_.next(tok_);
     }
+    ~Parser() { give_back_long_cache(); }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
@@ -73,6 +74,8 @@ public:
     std::string_view name_text() const { return {tok_.begin, static_cast<std::size_t>(tok_.end - tok_.begin)}; }
 
 private:
+    static constexpr std::size_t kCacheSize = 1024, kLongCacheSize = 4096;
+
     // Caches of the texts read last, so that field names and literals that repeat on every row skip
     // the text pool and share one text. A slot knows its bytes by their first and last eight.
     struct CacheSlot {
@@ -129,9 +132,13 @@ private:
         TextCache() = default;
         TextCache(const TextCache&) = delete;
         TextCache& operator=(const TextCache&) = delete;
-        ~TextCache() {
-            for (std::size_t i = 0; i < N; ++i)
-                if (made_[i >> 6] & (std::uint64_t{1} << (i & 63))) std::launder(reinterpret_cast<CacheSlot*>(room_) + i)->~CacheSlot();
+        ~TextCache() { clear(); }
+        // Every slot emptied (the texts it held let go), as before its first use.
+        void clear() noexcept {
+            for (std::size_t w = 0; w < N / 64; ++w)
+                for (std::uint64_t bits = made_[w]; bits; bits &= bits - 1)
+                    std::launder(reinterpret_cast<CacheSlot*>(room_) + w * 64 + static_cast<std::size_t>(std::countr_zero(bits)))->~CacheSlot();
+            std::fill(std::begin(made_), std::end(made_), 0);
         }
         CacheSlot& slot(std::uint64_t hash) {
             const std::size_t i = hash & (N - 1);
@@ -187,7 +194,7 @@ private:
         std::memcpy(&c, bytes.data() + n - 16, 8);
         const std::uint64_t x = head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n ^ (a * 0x94D049BB133111EBull) ^
                                 (b * 0xBF58476D1CE4E5B9ull) ^ (c * 0xD6E8FEB86659FD93ull);
-        if (!long_texts_) long_texts_.reset(new TextCache<kLongCacheSize>);  // its room not cleared
+        if (!long_texts_) long_texts_ = take_long_cache();
         CacheSlot& slot = long_texts_->slot((x * 0x9E3779B97F4A7C15ull) >> 40);
         if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
             std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0)
@@ -195,6 +202,25 @@ private:
         fill(slot, bytes, head, tail, String::make_unpooled(bytes));
         slot.reserved = false;
         return slot;
+    }
+
+    // The large cache is kept, emptied, for the next reading that needs one: start-up reads dozens of
+    // files one after the other, and fresh memory costs a page fault for each page first written.
+    using LongCache = TextCache<kLongCacheSize>;
+    static std::unique_ptr<LongCache>& spare_long_cache() {
+        static auto* spare = new std::unique_ptr<LongCache>();  // never destroyed: it holds no text
+        return *spare;
+    }
+    static std::unique_ptr<LongCache> take_long_cache() {
+        std::unique_ptr<LongCache>& spare = spare_long_cache();
+        if (spare) return std::move(spare);
+        return std::unique_ptr<LongCache>(new LongCache);  // its room not cleared
+    }
+    void give_back_long_cache() noexcept {
+        if (!long_texts_) return;
+        long_texts_->clear();
+        std::unique_ptr<LongCache>& spare = spare_long_cache();
+        if (!spare) spare = std::move(long_texts_);
     }
 
     static void fill(CacheSlot& slot, std::string_view bytes, std::uint64_t head, std::uint64_t tail, StringRef text) {
@@ -1037,7 +1063,6 @@ private:
         return false;
     }
 
-    static constexpr std::size_t kCacheSize = 1024, kLongCacheSize = 4096;
 
     Lexer lex_;
     Token tok_;
@@ -1047,7 +1072,7 @@ private:
     std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
     std::vector<std::size_t> shape_distinct_;          // by depth: how many of those names are known to be distinct
     TextCache<kCacheSize> short_texts_;
-    std::unique_ptr<TextCache<kLongCacheSize>> long_texts_;
+    std::unique_ptr<LongCache> long_texts_;
     std::vector<char> unescaped_;  // the bytes of a text with escapes, read on the fast path: the first
     std::size_t unescaped_size_ = 0;  // unescaped_size_ of them
     std::vector<std::uint64_t> key_set_;  // the key bits of a large constructor, to tell repeated keys
