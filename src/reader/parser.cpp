@@ -622,6 +622,9 @@ private:
                 out = Value(name == "true");
             } else if (name == "nil") {
                 out = Value();
+            } else if (name == "text" && !key && text_get_call(s, q, dyn)) {
+                is_const = false;
+                return true;
             } else {
                 return false;
             }
@@ -630,6 +633,26 @@ private:
             return true;
         }
         return false;
+    }
+
+    // `text.get("key")` written without blanks and with a plain key, the way layout tables look up
+    // their display texts, read straight from the text into the call it stands for (as the tokens
+    // would make it); `q` is after "text". False, with nothing changed, for any other form.
+    bool text_get_call(State& s, const char* q, Expr& dyn) {
+        if (end_ - q < 8 || std::memcmp(q, ".get(\"", 6) != 0) return false;
+        const char* open = q + 5;
+        const char* close = string_stop(open + 1, end_, '"');
+        if (end_ - close < 2 || close[0] != '"' || close[1] != ')') return false;
+        const std::string_view key(open + 1, static_cast<std::size_t>(close - open - 1));
+        Expr call;
+        call.kind = ExprKind::TextGet;
+        call.line = s.line;
+        call.col = column_of(s);
+        call.sub.push_back(constant(key.size() <= 24 ? cached_text(key) : Value(String::make(key)), s.line,
+                                    static_cast<std::uint32_t>(open - s.line_start) + 1));
+        dyn = std::move(call);
+        s.p = close + 2;
+        return true;
     }
 
     void append_unescaped(const char* bytes, std::size_t n) {

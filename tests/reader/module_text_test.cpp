@@ -253,8 +253,17 @@ TEST_F(ReaderTest, TextLookupCallsTheTextTable) {
     rt.set_global("text", Value(text));
     EXPECT_EQ(run("layout_x = { label = { title = { text = text.get(\"layout_x_title\") } } }"), "");
     EXPECT_EQ(global("layout_x"), "{label = {title = {text = \"<layout_x_title>\"}}}");
+    // Inside constructors, written tight or with blanks: the same calls, in the same places.
+    EXPECT_EQ(run("a = {x = text.get(\"k1\"), [2] = text.get(\"k2\"), text.get(\"k3\"), y = {z = text.get(\"a key longer than twenty-four bytes\")}}\n"
+                  "b = {x = text.get (\"k1\"), [2] = text.get( 'k2' ), text.get\"k3\", y = {z = text . get(\"a key longer than twenty-four bytes\")}}"),
+              "");
+    EXPECT_EQ(global("a"), "{[1] = \"<k3>\", [2] = \"<k2>\", x = \"<k1>\", y = {z = \"<a key longer than twenty-four bytes>\"}}");
+    EXPECT_EQ(global("a"), global("b"));
+    EXPECT_EQ(run("c = {x = text.get(\"k1\").more}"), "t.tbl:1:24: expected '}' to close the table opened at line 1 near '.'");
     rt.set_global("text", Value());
     EXPECT_EQ(run("z = text.get(\"k\")"), "t.tbl:1:5: attempt to index a nil value (global 'text')");
+    EXPECT_EQ(run("z = {1, x = text.get(\"k\")}"), "t.tbl:1:13: attempt to index a nil value (global 'text')");
+    EXPECT_EQ(run("z = {1, x = text.get( \"k\" )}"), "t.tbl:1:13: attempt to index a nil value (global 'text')");
 }
 
 TEST_F(ReaderTest, SyntaxErrorsNamePositionAndChangeNothing) {
