@@ -618,14 +618,15 @@ void Table::reserve(std::size_t n) {
     if (n > kLinearLimit && (index_ ? index_mask() + 1 : 0) < n * 2) rebuild_index(std::bit_ceil(n * 2));
 }
 
-// Short texts are pooled, so two short texts are equal exactly when they are one object: such keys
-// are compared by identity. Long texts are compared by hash and bytes.
 // A short text becomes a key as the pooled text with its bytes, which searches compare by address.
 void Table::pooled_key(Value& key) {
     const String* s = key.string_object();
     if (s && !s->interned() && s->size() <= String::kPooledLimit) key = Value(String::make(s->view()));
 }
 
+// Short keys are pooled, so two short keys are equal exactly when they are one object: such keys are
+// compared by identity (a short text of its own is searched for as the pooled one with its bytes).
+// Long texts are compared by hash and bytes.
 std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
     if (key.size() <= String::kPooledLimit) {
         const String* pooled = String::find_interned(key, hash);

@@ -514,8 +514,6 @@ private:
         return true;
     }
 
-    // A literal value read straight from the text. False (with `s` unchanged) for anything else. A
-    // text that is to be a `key` is pooled.
     // A number of up to fifteen digits, with a fraction or not, at `p` (a digit, or "-" and a digit):
     // `p` is left after it. False for any other number (hexadecimal, an exponent, more digits).
     [[gnu::always_inline]] bool read_number(const char*& p, Value& out) const {
@@ -571,6 +569,8 @@ private:
         return fast_value(s, out, dyn, is_const, depth);
     }
 
+    // A literal value read straight from the text. False (with `s` unchanged) for anything else. A
+    // text that is to be a `key` is pooled.
     bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth, bool key = false) {
         if (s.p >= end_) return false;
         const char* p = s.p;
@@ -1086,7 +1086,6 @@ private:
         return false;
     }
 
-
     Lexer lex_;
     Token tok_;
     const char* begin_;
@@ -1096,8 +1095,8 @@ private:
     std::vector<std::size_t> shape_distinct_;          // by depth: how many of those names are known to be distinct
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<LongCache> long_texts_;
-    std::vector<char> unescaped_;  // the bytes of a text with escapes, read on the fast path: the first
-    std::size_t unescaped_size_ = 0;  // unescaped_size_ of them
+    std::vector<char> unescaped_;     // the bytes of a text with escapes read on the fast path:
+    std::size_t unescaped_size_ = 0;  // the first unescaped_size_ of unescaped_
     std::vector<std::uint64_t> key_set_;  // the key bits of a large constructor, to tell repeated keys
     std::vector<const String*> long_keys_;  // the text keys of a constructor too long to be pooled
 };
