@@ -179,6 +179,9 @@ private:
         if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
             (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0))
             return slot;
+        // The text the slot lets go of was read long ago and is likely out of the cache: it is
+        // fetched while the new text is made.
+        if (slot.text) __builtin_prefetch(slot.text.get(), 1);
         fill(slot, bytes, head, tail, String::make(bytes));
         slot.reserved = is_reserved_word(bytes);
         return slot;
@@ -199,6 +202,7 @@ private:
         if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
             std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0)
             return slot;
+        if (slot.text) __builtin_prefetch(slot.text.get(), 1);  // as above
         fill(slot, bytes, head, tail, String::make_unpooled(bytes));
         slot.reserved = false;
         return slot;
