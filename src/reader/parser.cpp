@@ -176,13 +176,8 @@ private:
         if (n > 24) return cached_long(bytes, head, tail);
         const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 40;
         CacheSlot& slot = short_texts_.slot(h);
-        if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
-            (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0))
-            return slot;
-        // The text the slot lets go of was read long ago and is likely out of the cache: it is
-        // fetched while the new text is made.
-        if (slot.text) __builtin_prefetch(slot.text.get(), 1);
-        fill(slot, bytes, head, tail, String::make(bytes));
+        if (holds(slot, bytes, head, tail)) return slot;
+        fill(slot, bytes, head, tail, true);
         slot.reserved = is_reserved_word(bytes);
         return slot;
     }
@@ -199,11 +194,8 @@ private:
                                 (b * 0xBF58476D1CE4E5B9ull) ^ (c * 0xD6E8FEB86659FD93ull);
         if (!long_texts_) long_texts_ = take_long_cache();
         CacheSlot& slot = long_texts_->slot((x * 0x9E3779B97F4A7C15ull) >> 40);
-        if (slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
-            std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0)
-            return slot;
-        if (slot.text) __builtin_prefetch(slot.text.get(), 1);  // as above
-        fill(slot, bytes, head, tail, String::make_unpooled(bytes));
+        if (holds(slot, bytes, head, tail)) return slot;
+        fill(slot, bytes, head, tail, false);
         slot.reserved = false;
         return slot;
     }
@@ -227,11 +219,22 @@ private:
         if (!spare) spare = std::move(long_texts_);
     }
 
-    static void fill(CacheSlot& slot, std::string_view bytes, std::uint64_t head, std::uint64_t tail, StringRef text) {
+    // Whether the slot holds these bytes, whose first and last eight are `head` and `tail`.
+    [[gnu::always_inline]] static bool holds(const CacheSlot& slot, std::string_view bytes, std::uint64_t head, std::uint64_t tail) {
+        const std::size_t n = bytes.size();
+        return slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
+               (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0);
+    }
+
+    // The slot filled with a new text of these bytes, `pooled` or of its own.
+    [[gnu::always_inline]] static void fill(CacheSlot& slot, std::string_view bytes, std::uint64_t head, std::uint64_t tail, bool pooled) {
+        // The text the slot lets go of was read long ago and is likely out of the cache: it is
+        // fetched while the new text is made.
+        if (slot.text) __builtin_prefetch(slot.text.get(), 1);
+        slot.text = pooled ? String::make(bytes) : String::make_unpooled(bytes);
         slot.head = head;
         slot.tail = tail;
         slot.size = static_cast<std::uint32_t>(bytes.size());
-        slot.text = std::move(text);
     }
 
     Value cached_text(std::string_view bytes) {
@@ -590,7 +593,7 @@ private:
             q = string_stop(q, end_, c);
             if (q < end_ && *q == '\\' && decode_simple_escapes(p + 1, c, q)) {
                 const std::string_view bytes(unescaped_.data(), unescaped_size_);
-                out = key ? (bytes.size() <= 24 ? cached_text(bytes) : Value(String::make(bytes))) : value_text(bytes);
+                out = key ? cached_text(bytes) : value_text(bytes);
                 is_const = true;
                 s.p = q + 1;
                 return true;
@@ -652,7 +655,7 @@ private:
         call.kind = ExprKind::TextGet;
         call.line = s.line;
         call.col = column_of(s);
-        call.sub.push_back(constant(key.size() <= 24 ? cached_text(key) : Value(String::make(key)), s.line,
+        call.sub.push_back(constant(cached_text(key), s.line,
                                     static_cast<std::uint32_t>(open - s.line_start) + 1));
         dyn = std::move(call);
         s.p = close + 2;
