@@ -708,6 +708,19 @@ std::size_t Table::find(const Value& key) const {
     }
 }
 
+// A search of a table with an index, the key's hash known (-0 made 0, a short text pooled or not).
+std::size_t Table::find_hashed(const Value& key, std::size_t hash) const {
+    const String* text = key.string_object();
+    if (!key.is_number() && !(text && text->interned())) return find(key);
+    const std::size_t mask = index_mask();
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t at = index_[slot];
+        if (at == kEmpty) return npos;
+        const Entry& e = entries_[at];
+        if (e.key.same_bits(key) && !e.value.is_nil()) return at;
+    }
+}
+
 Value Table::get(const Value& key) const {
     const std::size_t at = find(key);
     return at == npos ? Value() : entries_[at].value;
@@ -723,9 +736,11 @@ Value Table::get(double key) const {
     return at == npos ? Value() : entries_[at].value;
 }
 
-void Table::index_insert(std::size_t entry) {
+void Table::index_insert(std::size_t entry) { index_insert_hashed(entry, entries_[entry].key.hash()); }
+
+void Table::index_insert_hashed(std::size_t entry, std::size_t hash) {
     const std::size_t mask = index_mask();
-    std::size_t slot = entries_[entry].key.hash() & mask;
+    std::size_t slot = hash & mask;
     while (index_[slot] != kEmpty) slot = (slot + 1) & mask;
     index_[slot] = static_cast<std::uint32_t>(entry);
 }
@@ -779,7 +794,9 @@ void Table::set(const Value& key_in, Value value) {
     } else {
         pooled_key(key);
     }
-    const std::size_t at = find(key);
+    // With an index the key is hashed once, for the search and for the entry's slot.
+    const std::size_t hash = index_ ? key.hash() : 0;
+    const std::size_t at = index_ ? find_hashed(key, hash) : find(key);
     if (at != npos) {
         if (value.is_nil()) {
             entries_[at].value = Value();
@@ -796,7 +813,10 @@ void Table::set(const Value& key_in, Value value) {
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
-    index_appended();
+    if (index_ && entries_.size() * 2 <= index_mask() + 1)
+        index_insert_hashed(entries_.size() - 1, hash);
+    else
+        index_appended();
 }
 
 void Table::append_absent(Value key, Value value) {

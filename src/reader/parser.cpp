@@ -43,6 +43,19 @@ public:
             } catch (const std::bad_alloc&) {
                 lex_.fail(line, col, "out of memory");
             }
+            // A large module is mostly rows "Root[key] = value" one after the other: while the
+            // statements name the root of the one before, they are read straight from the text.
+            const Stmt& last = program.statements.back();
+            if (last.has_key() && !last.target() && tok_.kind == Tok::Name) {
+                const Value root = last.root;
+                State s = state_of_token();
+                bool read = false;
+                while (keyed_row(s, root, program)) {
+                    read = true;
+                    if (consumed) consumed(s.p);
+                }
+                if (read) token_at(s);
+            }
             if (consumed) consumed(tok_.begin);
         }
     }
@@ -87,24 +100,50 @@ private:
 
     // A field name of the constructor read last at some depth, by place: the name the next
     // constructor there is likely to have at the same place. Names of up to sixteen bytes are
-    // compared as two words.
+    // compared as two words, and so is "name = " where it fits in them.
     struct ShapeName {
         StringRef name;
+        Value key;                                   // the name as a key
         std::uint64_t head = 0, tail = 0;            // the name's bytes, zeros past its end
         std::uint64_t head_mask = 0, tail_mask = 0;  // which bytes of the two words are the name's
+        std::uint64_t assign_head = 0, assign_tail = 0, assign_head_mask = 0, assign_tail_mask = 0;  // "name = " (no mask: too long)
 
+        // `bytes` into two words and which of their bytes they fill.
+        static void words(std::string_view bytes, std::uint64_t& a, std::uint64_t& b, std::uint64_t& a_mask, std::uint64_t& b_mask) {
+            static constexpr unsigned char kOnes[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+            a = b = a_mask = b_mask = 0;
+            const std::size_t first = std::min<std::size_t>(bytes.size(), 8), second = bytes.size() - first;
+            std::memcpy(&a, bytes.data(), first);
+            std::memcpy(&a_mask, kOnes, first);
+            std::memcpy(&b, bytes.data() + first, second);
+            std::memcpy(&b_mask, kOnes, second);
+        }
         void set(const StringRef& n) {
             name = n;
+            key = Value(n);
             head = tail = head_mask = tail_mask = 0;
+            assign_head = assign_tail = assign_head_mask = assign_tail_mask = 0;
             const std::string_view v = n->view();
-            if (v.size() <= 16) {
-                static constexpr unsigned char kOnes[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-                const std::size_t first = std::min<std::size_t>(v.size(), 8), second = v.size() - first;
-                std::memcpy(&head, v.data(), first);
-                std::memcpy(&head_mask, kOnes, first);
-                std::memcpy(&tail, v.data() + first, second);
-                std::memcpy(&tail_mask, kOnes, second);
+            if (v.size() <= 16) words(v, head, tail, head_mask, tail_mask);
+            if (v.size() + 3 <= 16) {
+                char pattern[16];
+                std::memcpy(pattern, v.data(), v.size());
+                std::memcpy(pattern + v.size(), " = ", 3);
+                words(std::string_view(pattern, v.size() + 3), assign_head, assign_tail, assign_head_mask, assign_tail_mask);
             }
+        }
+        // Where the value begins when the text at `p` begins with "name = "; null otherwise.
+        [[gnu::always_inline]] const char* match_assign(const char* p, const char* end) const {
+            if (assign_head_mask != 0 && end - p > 16) {
+                std::uint64_t a, b;
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, p + 8, 8);
+                if ((a & assign_head_mask) != assign_head || (b & assign_tail_mask) != assign_tail) return nullptr;
+                return p + name->size() + 3;
+            }
+            const char* r = match(p, end);
+            if (!r || end - r <= 3 || r[0] != ' ' || r[1] != '=' || r[2] != ' ') return nullptr;
+            return r + 3;
         }
         // Where the name ends when the text at `p` begins with it followed by no name character;
         // null otherwise.
@@ -511,14 +550,57 @@ private:
             return false;
         line = at.line;
         col = column_of(at);
-        Expr unused;
-        bool is_const = true;
-        if (!fast_value(at, key, unused, is_const, 0, true) || !skip_blanks(at) || at.p >= end_ || *at.p != ']') return false;
+        if (cls(*at.p) & kDigit) {
+            if (!read_number(at.p, key)) return false;
+        } else {
+            Expr unused;
+            bool is_const = true;
+            if (!fast_value(at, key, unused, is_const, 0, true)) return false;
+        }
+        if (!skip_blanks(at) || at.p >= end_ || *at.p != ']') return false;
         ++at.p;
         if (!skip_blanks(at) || !assign_at(at.p)) return false;
         ++at.p;
         k = at;
         return true;
+    }
+
+    // One statement "Root[literal] = value" read straight from the text at `s` (blanks before it
+    // skipped), `root` being the name of the statement before: appended to the program, with `s`
+    // left after it. False, with `s` after the blanks and nothing read, for any other statement or
+    // a value that needs the tokens (which then read the statement from its start).
+    bool keyed_row(State& s, const Value& root, Program& program) {
+        if (!skip_blanks(s)) return false;
+        const std::string_view name = root.text();
+        if (static_cast<std::size_t>(end_ - s.p) <= name.size() || std::memcmp(s.p, name.data(), name.size()) != 0 ||
+            s.p[name.size()] != '[')
+            return false;
+        const std::uint32_t line = s.line, col = column_of(s);
+        try {
+            State k = s;
+            k.p += name.size();
+            Value key, value;
+            std::uint32_t key_line = 0, key_col = 0;
+            if (!bracketed_key(k, key, key_line, key_col) || !skip_blanks(k)) return false;
+            Expr dyn;
+            bool is_const = true;
+            if (!fast_value(k, value, dyn, is_const, 0)) return false;
+            Stmt& st = program.statements.emplace_back();
+            st.line = line;
+            st.col = col;
+            st.key_line = key_line;
+            st.key_col = key_col;
+            st.root = root;
+            st.key = std::move(key);
+            if (is_const)
+                st.value = std::move(value);
+            else
+                st.more().dynamic = std::make_unique<Expr>(std::move(dyn));
+            s = k;
+            return true;
+        } catch (const std::bad_alloc&) {
+            lex_.fail(line, col, "out of memory");
+        }
     }
 
     // A number of up to fifteen digits, with a fraction or not, at `p` (a digit, or "-" and a digit):
@@ -889,12 +971,12 @@ private:
             const ShapeName* const names = shape.data();  // the shape does not change in this loop
             const std::size_t named = shape.size();
             while (field_at < named && collected.later.empty() && !collected.in_order) {
-                const char* r = names[field_at].match(s.p, end_);
-                if (!r || end_ - r <= 3 || r[0] != ' ' || r[1] != '=' || r[2] != ' ') break;
+                const char* r = names[field_at].match_assign(s.p, end_);
+                if (!r) break;
                 // The name and " = " hold no line break: the field's place is the line's.
                 const char* const field = s.p;
                 const std::uint32_t field_line = s.line, field_col = column_of(s);
-                s.p = r + 3;
+                s.p = r;
                 Table::Entry& e = fields.emplace_back();
                 bool value_const = true;
                 if (!quick_value(s, e.value, spare, value_const, depth)) {  // `s` as it was
@@ -903,7 +985,7 @@ private:
                     break;
                 }
                 if (value_const) {
-                    e.key = Value(names[field_at].name);
+                    e.key = names[field_at].key;
                     ++fast_fields;
                 } else {
                     fields.pop_back();

@@ -81,6 +81,13 @@ public:
         return Value();
     }
 
+    // `rows` statements from `s` on assign root[key] under one root: an empty table there (a module
+    // filling a new table row by row) gets room for them at once instead of growing step by step.
+    void expect_rows(const Stmt& s, std::size_t rows) {
+        Table* const t = rt_.globals().get(s.root).table();
+        if (t && t->empty() && !t->guarded() && !t->locked()) t->reserve(rows);
+    }
+
     // The target's containers and key are reached first, then the value is computed, as stock readers do.
     void run(Stmt& s) {
         if (s.is_call()) {
