@@ -24,6 +24,7 @@ class Parser {
 public:
     Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
         : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8), shapes_(kMaxDepth + 8), shape_distinct_(kMaxDepth + 8) {
+        if (text.size() >= kLargeText) large_values_.reset(new TextCache<kLargeValueCacheSize>);  // its room not cleared
         lex_.next(tok_);
     }
     ~Parser() { give_back_long_cache(); }
@@ -87,7 +88,9 @@ public:
     std::string_view name_text() const { return {tok_.begin, static_cast<std::size_t>(tok_.end - tok_.begin)}; }
 
 private:
-    static constexpr std::size_t kCacheSize = 1024, kLongCacheSize = 4096;
+    static constexpr std::size_t kCacheSize = 1024, kLargeValueCacheSize = 8192, kLongCacheSize = 4096;
+    // A text at least this large reads its short value texts through a cache of their own.
+    static constexpr std::size_t kLargeText = std::size_t{1} << 20;
 
     // Caches of the texts read last, so that field names and literals that repeat on every row skip
     // the text pool and share one text. A slot knows its bytes by their first and last eight.
@@ -198,7 +201,9 @@ private:
 
     // The slot of the cache that holds these bytes, filled with a new text when it held others:
     // names and texts of up to 24 bytes (pooled) in the small cache, longer ones up to the pool's
-    // length (texts of their own) in the large one, made when first needed.
+    // length (texts of their own) in the large one, made when first needed. A large module's value
+    // texts (`kValue`) of up to 24 bytes have a small cache of their own, of more slots.
+    template <bool kValue = false>
     CacheSlot& cached(std::string_view bytes) {
         std::uint64_t head = 0, tail = 0;
         const std::size_t n = bytes.size();
@@ -214,7 +219,7 @@ private:
         }
         if (n > 24) return cached_long(bytes, head, tail);
         const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 40;
-        CacheSlot& slot = short_texts_.slot(h);
+        CacheSlot& slot = kValue && large_values_ ? large_values_->slot(h) : short_texts_.slot(h);
         if (holds(slot, bytes, head, tail)) return slot;
         fill(slot, bytes, head, tail, true);
         slot.reserved = is_reserved_word(bytes);
@@ -286,7 +291,7 @@ private:
     // the pool), shared through the cache with the rows that repeat it up to the pool's length.
     Value value_text(std::string_view bytes) {
         if (bytes.size() > String::kPooledLimit) return Value(String::make_unpooled(bytes));
-        return Value(cached(bytes).text);
+        return Value(cached<true>(bytes).text);
     }
 
     Stmt parse_statement() {
@@ -1183,6 +1188,7 @@ private:
     std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
     std::vector<std::size_t> shape_distinct_;          // by depth: how many of those names are known to be distinct
     TextCache<kCacheSize> short_texts_;
+    std::unique_ptr<TextCache<kLargeValueCacheSize>> large_values_;  // a large text's short value texts
     std::unique_ptr<LongCache> long_texts_;
     std::vector<char> unescaped_;     // the bytes of a text with escapes read on the fast path:
     std::size_t unescaped_size_ = 0;  // the first unescaped_size_ of unescaped_
