@@ -222,7 +222,9 @@ private:
         assert((reinterpret_cast<std::uintptr_t>(p) & ~kPayload) == 0 && "object address above 48 bits");
         bits_ = p ? (tag << 48) | reinterpret_cast<std::uintptr_t>(p) : kNil;
     }
-    void retain() const noexcept;
+    void retain() const noexcept {
+        if (is_object()) ++reinterpret_cast<detail::RefCounted*>(bits_ & kPayload)->refs;
+    }
     void release() noexcept;
     // Drops what the value holds and leaves its bits as they were, for storage that is not used
     // again (the entries of a table being emptied). A text that others hold too only loses a count.

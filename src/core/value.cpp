@@ -282,11 +282,6 @@ std::string_view Value::text() const noexcept {
     return s ? s->view() : std::string_view();
 }
 
-void Value::retain() const noexcept {
-    if (!is_object()) return;
-    reinterpret_cast<detail::RefCounted*>(bits_ & kPayload)->refs++;
-}
-
 void Value::release() noexcept {
     const std::uint64_t tag = bits_ >> 48;
     auto* obj = reinterpret_cast<detail::RefCounted*>(bits_ & kPayload);

@@ -23,7 +23,7 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
-        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), scratch_(kMaxDepth + 8), shapes_(kMaxDepth + 8), shape_distinct_(kMaxDepth + 8) {
+        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), constructors_(kMaxDepth + 8), shapes_(kMaxDepth + 8), shape_distinct_(kMaxDepth + 8) {
         if (text.size() >= kLargeText) large_values_.reset(new TextCache<kLargeValueCacheSize>);  // its room not cleared
         lex_.next(tok_);
     }
@@ -812,17 +812,26 @@ private:
     // order stays the text's. A key that is not a literal, a nil key after a stand-in, or stand-ins
     // whose keys are not all distinct make the fields from the first field that is not a literal on
     // run in order instead (`ordered`), each as written.
+    // One is kept for each depth, so that reading a constructor makes none of its vectors anew.
     struct Fields {
-        explicit Fields(std::vector<Table::Entry>& f) : literal(f) {}
         struct Later {
             std::size_t index;  // in literal
             Expr key, value;
         };
-        std::vector<Table::Entry>& literal;
+        std::vector<Table::Entry> literal;
         std::vector<Expr> ordered;  // key, value pairs
         bool in_order = false;
         std::vector<Later> later;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // of the literal fields from the first stand-in on
+        Expr spare;  // a nested constructor that is not a literal, read by the fast path
+
+        void reset() {
+            literal.clear();
+            ordered.clear();
+            in_order = false;
+            later.clear();
+            places.clear();
+        }
     };
 
     static bool usable_key(const Value& k) { return !k.is_nil() && !(k.is_number() && std::isnan(k.number())); }
@@ -956,10 +965,10 @@ private:
 
     // Reads the fields after "{" up to and including "}". `s` is left after the "}".
     bool read_constructor(State& s, Value& out, Expr& dyn, int depth, std::uint32_t line, std::uint32_t col) {
-        std::vector<Table::Entry>& fields = scratch_[static_cast<std::size_t>(depth)];
-        fields.clear();
-        Fields collected(fields);
-        Expr spare;  // a nested constructor that is not a literal, read by the fast path
+        Fields& collected = constructors_[static_cast<std::size_t>(depth)];
+        collected.reset();
+        std::vector<Table::Entry>& fields = collected.literal;
+        Expr& spare = collected.spare;  // left empty after each use
         double next_position = 1;
         std::vector<ShapeName>& shape = shapes_[static_cast<std::size_t>(depth)];
         std::size_t field_at = 0;
@@ -1163,15 +1172,17 @@ private:
             for (Table::Entry& f : fields) table->set(f.key, std::move(f.value));
         }
         fields.clear();
-        std::vector<Expr> rest = std::move(collected.ordered);
+        if (collected.ordered.empty() && collected.later.empty()) {
+            out = Value(std::move(table));
+            return true;
+        }
+        std::vector<Expr> rest;
+        rest.swap(collected.ordered);
         for (Fields::Later& l : collected.later) {
             rest.push_back(std::move(l.key));
             rest.push_back(std::move(l.value));
         }
-        if (rest.empty()) {
-            out = Value(std::move(table));
-            return true;
-        }
+        collected.later.clear();
         dyn.kind = ExprKind::Ctor;
         dyn.line = line;
         dyn.col = col;
@@ -1184,7 +1195,7 @@ private:
     Token tok_;
     const char* begin_;
     const char* end_;
-    std::vector<std::vector<Table::Entry>> scratch_;  // the literal fields of the constructors being read, by depth
+    std::vector<Fields> constructors_;  // the fields of the constructors being read, by depth
     std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
     std::vector<std::size_t> shape_distinct_;          // by depth: how many of those names are known to be distinct
     TextCache<kCacheSize> short_texts_;
