@@ -88,7 +88,7 @@ public:
     std::string_view name_text() const { return {tok_.begin, static_cast<std::size_t>(tok_.end - tok_.begin)}; }
 
 private:
-    static constexpr std::size_t kCacheSize = 1024, kLargeValueCacheSize = 8192, kLongCacheSize = 4096;
+    static constexpr std::size_t kCacheSize = 1024, kLargeValueCacheSize = 4096, kLongCacheSize = 4096;
     // A text at least this large reads its short value texts through a cache of their own.
     static constexpr std::size_t kLargeText = std::size_t{1} << 20;
 
