@@ -151,6 +151,33 @@ TEST(Tables, EveryKeyIsFoundAtEverySize) {
     }
 }
 
+// Storing under a key already present replaces its value whatever the kind of key, with an index
+// or without; storing nothing removes it.
+TEST(Tables, StoringAgainFindsEveryKindOfKey) {
+    for (const int n : {4, 40, 400}) {
+        TableRef t = Table::make();
+        const TableRef table_key = Table::make();
+        std::vector<Value> keys;
+        for (int i = 0; i < n; ++i) keys.push_back(Value(i));
+        for (int i = 0; i < n; ++i) keys.push_back(Value("k" + std::to_string(i)));
+        keys.push_back(Value(std::string(60, 'x')));                    // too long to be pooled
+        keys.push_back(Value(String::make_unpooled("short, its own")));  // pooled as it becomes a key
+        keys.push_back(Value(true));
+        keys.push_back(Value(false));
+        keys.push_back(Value(table_key));
+        for (const Value& k : keys) t->set(k, Value(1));
+        for (std::size_t i = 0; i < keys.size(); ++i) t->set(keys[i], Value(static_cast<double>(i) + 2));
+        t->set(Value(-0.0), Value(-1));  // the key 0
+        ASSERT_EQ(t->size(), keys.size()) << n;
+        EXPECT_EQ(t->get(Value(0)).number(), -1) << n;
+        for (std::size_t i = 1; i < keys.size(); ++i) EXPECT_EQ(t->get(keys[i]).number(), static_cast<double>(i) + 2) << n << " " << i;
+        EXPECT_EQ(t->get(Value(std::string(60, 'x'))).number(), static_cast<double>(2 * n) + 2) << n;
+        EXPECT_EQ(t->get("short, its own").number(), static_cast<double>(2 * n) + 3) << n;
+        for (const Value& k : keys) t->set(k, Value());
+        EXPECT_EQ(t->size(), 0u) << n;
+    }
+}
+
 TEST(Tables, SortedKeyOrder) {
     TableRef t = Table::make();
     for (const Value& k : {Value("b"), Value(10), Value("B"), Value(1), Value("a_b"), Value(-2.5), Value("\xc3\xa9"), Value(2)})

@@ -193,9 +193,62 @@ TEST_F(ReaderTest, RowsWhoseNamesChangeAreReadAsWritten) {
               "{[1] = {abcdefgh = 1, abcdefghijklmnop = 2}, [2] = {abcdefghi = 3, abcdefghijklmnopq = 4}, "
               "[3] = {abcdefgh = 5, abcdefghijklmno = 6}, [4] = {abcdefg = 7, abcdefghijklmnop = 8}}");
     EXPECT_EQ(global("y"), "{[1] = {abcdefghijklmnop = 1}, [2] = {abcdefghijklmnop = 2}}");
+    // A name and its " = " compared as one: names around the thirteen bytes that fit, and the
+    // same names written with other blanks or running into the next.
+    EXPECT_EQ(run("w = {{a = 1, abcdefghijklm = 2}, {a= 3, abcdefghijklm =4}, {a =5, abcdefghijklmn = 6},"
+                  " {a  = 7, abcdefghijklmn = 8}, {ab = 9, abcdefghijklm = 10}, {a = 11,abcdefghijklm = 12}}"),
+              "");
+    EXPECT_EQ(global("w"),
+              "{[1] = {a = 1, abcdefghijklm = 2}, [2] = {a = 3, abcdefghijklm = 4}, [3] = {a = 5, abcdefghijklmn = 6}, "
+              "[4] = {a = 7, abcdefghijklmn = 8}, [5] = {ab = 9, abcdefghijklm = 10}, [6] = {a = 11, abcdefghijklm = 12}}");
     // Rows that repeat a name, and rows named as the one before with nothing as a value.
     EXPECT_EQ(run("z = {{a = 1, a = 2}, {a = 3, a = 4}, {a = 5, b = 6}, {a = 7, b = nil}, {a = 8, b = 9}, {a = 10, a = 11}}"), "");
     EXPECT_EQ(global("z"), "{[1] = {a = 2}, [2] = {a = 4}, [3] = {a = 5, b = 6}, [4] = {a = 7}, [5] = {a = 8, b = 9}, [6] = {a = 11}}");
+}
+
+// Rows "Root[key] = value" after the first are read straight from the text while they name the
+// root of the statement before; whatever they hold, they come out as the tokens would read them,
+// and their errors name their own places.
+TEST_F(ReaderTest, RowsAfterTheFirstAreReadAsWritten) {
+    const struct {
+        const char* text;
+        const char* result;  // t, u and tt written out, or the error
+    } cases[] = {
+        {"t = {}\nt[1] = 1\nt[2] = \"two\"\nt[3] = {a = 1, b = {2}}\nt['k'] = true\nt[4] = -5\nt[5] = nil\nt[6] = g",
+         "{[1] = 1, [2] = \"two\", [3] = {a = 1, b = {[1] = 2}}, [4] = -5, [6] = 7, k = true} nil nil"},
+        {"t = {}\nt[1] = 1; t[2] = 2;t[3] = 3 -- note\nt[4] = 4 --[[ long ]] t[5] = 5\r\nt[6] = {}t[7] = 7",
+         "{[1] = 1, [2] = 2, [3] = 3, [4] = 4, [5] = 5, [6] = {}, [7] = 7} nil nil"},
+        {"t = {}\nu = {}\nt[1] = 1\nu[1] = 2\nt[2] = 3\nt [3] = 4\nt.x = 5\nt[6] = 6",
+         "{[1] = 1, [2] = 3, [3] = 4, [6] = 6, x = 5} {[1] = 2} nil"},
+        {"t = {}\ntt = {}\nt[1] = 1\ntt[1] = 2\nt[2] = 3\ntt[2] = 4", "{[1] = 1, [2] = 3} nil {[1] = 2, [2] = 4}"},
+        {"t = {}\nt[1] = 1\n  t[2] = {a = }", "t.tbl:3:15: expected an expression near '}'"},
+        {"t = {}\nt[1] = 1\nt[2] = u.x", "t.tbl:3:10: attempt to index a nil value (global 'u')"},
+        {"t = {}\nt[1] = 1\nt[nil] = 2", "t.tbl:3:3: table index is nil"},
+        {"t = {}\nt[1] = 1\nt[2] = 2 3", "t.tbl:3:10: expected a statement near '3'"},
+        {"t = {}\nt[1] = 1\nt[2] =", "t.tbl:3:7: expected an expression near <eof>"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"t", "u", "tt"}) rt.set_global(name, Value());
+        rt.set_global("g", Value(7));
+        std::string result = run(c.text);
+        if (result.empty()) result = global("t") + " " + global("u") + " " + global("tt");
+        EXPECT_EQ(result, c.result) << c.text;
+    }
+}
+
+// Many rows fill an empty table, and the same rows run again keep the table they filled.
+TEST_F(ReaderTest, ManyRowsFillTheirTableAndRunAgainInPlace) {
+    std::string text = "t = init_table_safely(t)\n";
+    for (int i = 1; i <= 300; ++i) text += "t[" + std::to_string(i) + "] = {id = " + std::to_string(i) + "}\n";
+    text += "t[\"last\"] = 0\n";
+    ASSERT_EQ(run(text), "");
+    const Value first = rt.global("t");
+    ASSERT_EQ(first.table()->size(), 301u);
+    EXPECT_EQ(first.table()->length(), 300u);
+    ASSERT_EQ(run(text), "");
+    EXPECT_TRUE(rt.global("t").same_bits(first));
+    EXPECT_EQ(first.table()->size(), 301u);
+    for (int i = 1; i <= 300; ++i) EXPECT_EQ(first.table()->get(i).table()->get("id").number(), i);
 }
 
 // Value texts longer than a name: rows that repeat one share it, texts that differ only in their
@@ -341,15 +394,16 @@ TEST_F(ReaderTest, RunTimeErrorsNamePosition) {
 }
 
 // A large file is read into pages of its own; the pages already read become room for the tables
-// built after them. Every row comes out whole, and stays so once the reading is over.
+// built after them, and its short value texts go through a cache of their own. Every row comes out
+// whole, and stays so once the reading is over.
 TEST(ModuleFiles, ALargeFileBuildsEveryRowInThePagesItWasReadInto) {
     TempContent content;
     const std::filesystem::path file = content.dir / "rows.tbl";
     std::string text = "rows = {}\n";
     int count = 0;
     while (text.size() < (std::size_t{12} << 20)) {
-        text += "rows[" + std::to_string(count) + "] = {name = \"row " + std::to_string(count) +
-                "\", value = " + std::to_string(count * 3) + ", sub = {" + std::to_string(count) +
+        text += "rows[" + std::to_string(count) + "] = {name = \"row " + std::to_string(count) + "\", kind = \"k" +
+                std::to_string(count % 5000) + "\", value = " + std::to_string(count * 3) + ", sub = {" + std::to_string(count) +
                 ", \"a text long enough to stay out of the pool of short ones\"}}\n";
         ++count;
     }
@@ -359,10 +413,11 @@ TEST(ModuleFiles, ALargeFileBuildsEveryRowInThePagesItWasReadInto) {
     const Table* rows = rt.global("rows").table();
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->size(), static_cast<std::size_t>(count));
-    for (int i = 0; i < count; i += 997) {
+    for (int i = 0; i < count; ++i) {
         const Value row = rows->get(i);
         ASSERT_TRUE(row.is_table()) << i;
         EXPECT_EQ(row.table()->get("name").text(), "row " + std::to_string(i));
+        EXPECT_EQ(row.table()->get("kind").text(), "k" + std::to_string(i % 5000));
         EXPECT_EQ(row.table()->get("value").number(), i * 3);
         EXPECT_EQ(row.table()->get("sub").table()->get(1).number(), i);
         EXPECT_EQ(row.table()->get("sub").table()->get(2).text(), "a text long enough to stay out of the pool of short ones");
