@@ -109,7 +109,8 @@ private:
         Value key;                                   // the name as a key
         std::uint64_t head = 0, tail = 0;            // the name's bytes, zeros past its end
         std::uint64_t head_mask = 0, tail_mask = 0;  // which bytes of the two words are the name's
-        std::uint64_t assign_head = 0, assign_tail = 0, assign_head_mask = 0, assign_tail_mask = 0;  // "name = " (no mask: too long)
+        std::uint64_t assign_head = 0, assign_tail = 0;            // "name = " likewise, when it fits in
+        std::uint64_t assign_head_mask = 0, assign_tail_mask = 0;  // sixteen bytes (no mask otherwise)
 
         // `bytes` into two words and which of their bytes they fill.
         static void words(std::string_view bytes, std::uint64_t& a, std::uint64_t& b, std::uint64_t& a_mask, std::uint64_t& b_mask) {
