@@ -183,8 +183,9 @@ private:
                     std::launder(reinterpret_cast<CacheSlot*>(room_) + w * 64 + static_cast<std::size_t>(std::countr_zero(bits)))->~CacheSlot();
             std::fill(std::begin(made_), std::end(made_), 0);
         }
+        // `hash` is a product whose highest bits are the best mixed: they choose the slot.
         CacheSlot& slot(std::uint64_t hash) {
-            const std::size_t i = hash & (N - 1);
+            const std::size_t i = static_cast<std::size_t>(hash >> (64 - std::countr_zero(N)));
             CacheSlot* slot = std::launder(reinterpret_cast<CacheSlot*>(room_) + i);
             std::uint64_t& word = made_[i >> 6];
             const std::uint64_t bit = std::uint64_t{1} << (i & 63);
@@ -219,7 +220,7 @@ private:
             std::memcpy(&head, bytes.data(), n);
         }
         if (n > 24) return cached_long(bytes, head, tail);
-        const std::uint64_t h = ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull) >> 40;
+        const std::uint64_t h = (head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
         CacheSlot& slot = kValue && large_values_ ? large_values_->slot(h) : short_texts_.slot(h);
         if (holds(slot, bytes, head, tail)) return slot;
         fill(slot, bytes, head, tail, true);
@@ -238,7 +239,7 @@ private:
         const std::uint64_t x = head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n ^ (a * 0x94D049BB133111EBull) ^
                                 (b * 0xBF58476D1CE4E5B9ull) ^ (c * 0xD6E8FEB86659FD93ull);
         if (!long_texts_) long_texts_ = take_long_cache();
-        CacheSlot& slot = long_texts_->slot((x * 0x9E3779B97F4A7C15ull) >> 40);
+        CacheSlot& slot = long_texts_->slot(x * 0x9E3779B97F4A7C15ull);
         if (holds(slot, bytes, head, tail)) return slot;
         fill(slot, bytes, head, tail, false);
         slot.reserved = false;
