@@ -23,7 +23,8 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view text, std::string_view chunk, std::uint32_t first_line = 1)
-        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), constructors_(kMaxDepth + 8), shapes_(kMaxDepth + 8), shape_distinct_(kMaxDepth + 8) {
+        : lex_(text, chunk, first_line), begin_(text.data()), end_(text.data() + text.size()), depths_() {
+        depths_.reserve(kMaxDepth + 8);  // grown as constructors nest: what a depth holds never moves
         if (text.size() >= kLargeText) large_values_.reset(new TextCache<kLargeValueCacheSize>);  // its room not cleared
         lex_.next(tok_);
     }
@@ -967,12 +968,17 @@ private:
 
     // Reads the fields after "{" up to and including "}". `s` is left after the "}".
     bool read_constructor(State& s, Value& out, Expr& dyn, int depth, std::uint32_t line, std::uint32_t col) {
-        Fields& collected = constructors_[static_cast<std::size_t>(depth)];
+        while (depths_.size() <= static_cast<std::size_t>(depth)) {
+            assert(depths_.size() < depths_.capacity() && "callers keep depth within kMaxDepth");
+            depths_.emplace_back();  // within the room reserved first: what outer depths hold stays put
+        }
+        Depth& at_depth = depths_[static_cast<std::size_t>(depth)];
+        Fields& collected = at_depth.fields;
         collected.reset();
         std::vector<Table::Entry>& fields = collected.literal;
         Expr& spare = collected.spare;  // left empty after each use
         double next_position = 1;
-        std::vector<ShapeName>& shape = shapes_[static_cast<std::size_t>(depth)];
+        std::vector<ShapeName>& shape = at_depth.shape;
         std::size_t field_at = 0;
         std::size_t fast_fields = 0;  // fields read in the loop for rows named as the one before
         bool closed = false;
@@ -1056,7 +1062,7 @@ private:
                         if (!guessed) {
                             if (field_at >= shape.size()) shape.resize(field_at + 1);
                             shape[field_at].set(name_ref);
-                            std::size_t& known_distinct = shape_distinct_[static_cast<std::size_t>(depth)];
+                            std::size_t& known_distinct = at_depth.shape_distinct;
                             known_distinct = std::min(known_distinct, field_at);
                         }
                         key = Value(std::move(name_ref));
@@ -1153,7 +1159,7 @@ private:
         // Fields that were all read as named in the row before have that row's keys, in its order:
         // once those were found distinct, only the values need a look.
         const bool as_shaped = fast_fields == fields.size() && collected.later.empty() && !collected.in_order;
-        std::size_t& known_distinct = shape_distinct_[static_cast<std::size_t>(depth)];
+        std::size_t& known_distinct = at_depth.shape_distinct;
         bool distinct;
         if (as_shaped && known_distinct >= fields.size()) {
             distinct = std::none_of(fields.begin(), fields.end(), [](const Table::Entry& f) { return f.value.is_nil(); });
@@ -1197,9 +1203,13 @@ private:
     Token tok_;
     const char* begin_;
     const char* end_;
-    std::vector<Fields> constructors_;  // the fields of the constructors being read, by depth
-    std::vector<std::vector<ShapeName>> shapes_;      // by depth: the names of the last constructor's fields, by place
-    std::vector<std::size_t> shape_distinct_;          // by depth: how many of those names are known to be distinct
+    // What the reading of constructors keeps for each depth of nesting.
+    struct Depth {
+        Fields fields;                  // of the constructor being read there
+        std::vector<ShapeName> shape;   // the names of the last constructor's fields there, by place
+        std::size_t shape_distinct = 0;  // how many of those names are known to be distinct
+    };
+    std::vector<Depth> depths_;  // by depth, up to the deepest met so far
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<TextCache<kLargeValueCacheSize>> large_values_;  // a large text's short value texts
     std::unique_ptr<LongCache> long_texts_;
