@@ -41,14 +41,33 @@ public:
             if (s->hash() == hash && s->view() == bytes) return s;
         }
     }
-    // `s` is not in the pool (a find for its bytes came back empty).
-    void insert(String* s) {
+    // The pooled text with these bytes, or null with `at` set to the slot a text with them goes
+    // into (the first marker or free slot its probe met): for an insert_at with no other change
+    // to the pool in between. There is room for one more text.
+    String* find_for_insert(std::string_view bytes, std::size_t hash, std::size_t& at) {
         if ((count_ + removed_ + 1) * 4 > slots_.size() * 3) rebuild();
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = s->hash() & mask;
-        while (slots_[i] != kFree && slots_[i] != kRemoved) i = (i + 1) & mask;
-        if (slots_[i] == kRemoved) --removed_;
-        slots_[i] = slot_of(s);
+        const std::uint64_t tag = tag_of(hash);
+        std::size_t marker = kNoSlot;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots_[i];
+            if (slot == kFree) {
+                at = marker != kNoSlot ? marker : i;
+                return nullptr;
+            }
+            if (slot == kRemoved) {
+                if (marker == kNoSlot) marker = i;
+                continue;
+            }
+            if ((slot & kTagMask) != tag) continue;
+            String* s = text_of(slot);
+            if (s->hash() == hash && s->view() == bytes) return s;
+        }
+    }
+    // `s` into the slot find_for_insert gave for its bytes.
+    void insert_at(std::size_t at, String* s) {
+        if (slots_[at] == kRemoved) --removed_;
+        slots_[at] = slot_of(s);
         ++count_;
     }
     void erase(String* s) {
@@ -64,6 +83,7 @@ public:
 private:
     static constexpr std::uint64_t kFree = 0;
     static constexpr std::uint64_t kRemoved = 1;  // no text is at address 1
+    static constexpr std::size_t kNoSlot = ~std::size_t{0};
     static constexpr std::uint64_t kTagMask = ~((std::uint64_t{1} << 48) - 1);
     static std::uint64_t tag_of(std::size_t hash) noexcept { return (static_cast<std::uint64_t>(hash) >> 16) << 48; }
     static std::uint64_t slot_of(const String* s) noexcept {
@@ -214,8 +234,9 @@ StringRef String::make_unpooled(std::string_view bytes) { return made(bytes, fal
 StringRef String::made(std::string_view bytes, bool intern) {
     if (bytes.size() > 0xFFFFFFFFu) throw Error("text too long");
     const std::size_t h = hash_bytes(bytes);
+    std::size_t at = 0;
     if (intern) {
-        if (String* found = pool().find(bytes, h)) return StringRef(found);
+        if (String* found = pool().find_for_insert(bytes, h, at)) return StringRef(found);
     }
     // A pooled text is shared by whatever reads the same bytes later, across reloads: it lives in
     // the text slots, so that it keeps no reading arena's chunk alive. A longer text belongs to what
@@ -237,7 +258,7 @@ StringRef String::made(std::string_view bytes, bool intern) {
     s->data_[bytes.size()] = '\0';
     if (intern) {
         s->interned_ = true;
-        pool().insert(s);
+        pool().insert_at(at, s);
     }
     return StringRef(s);
 }
