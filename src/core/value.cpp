@@ -601,11 +601,15 @@ Table::EntryArray::~EntryArray() {
 }
 
 void Table::EntryArray::shrink_to(std::size_t n) noexcept {
-    for (std::size_t i = n; i < size_; ++i) {
-        data_[i].key.drop();
-        data_[i].value.drop();
+    // Dropping a value never reaches this array (what it frees waits for Table::destroy), so its
+    // place and size are read once, not after every count written.
+    Entry* const data = data_;
+    const std::size_t size = size_;
+    for (std::size_t i = n; i < size; ++i) {
+        data[i].key.drop();
+        data[i].value.drop();
     }
-    if (n < size_) size_ = static_cast<std::uint32_t>(n);
+    if (n < size) size_ = static_cast<std::uint32_t>(n);
 }
 
 std::vector<Table::Entry> Table::EntryArray::take() {
