@@ -617,9 +617,18 @@ private:
         const bool negative = *p == '-';
         const char* q = negative ? p + 1 : p;
         if (*q == '0' && q + 1 < end_ && (q[1] == 'x' || q[1] == 'X')) return false;
+        // Far from the end, fifteen digits, a point and the byte after them are all inside the text.
+        if (end_ - q > 20) return number_digits<false>(p, q, negative, out);
+        return number_digits<true>(p, q, negative, out);
+    }
+    template <bool kNearEnd>
+    [[gnu::always_inline]] bool number_digits(const char*& p, const char* q, bool negative, Value& out) const {
+        const auto digit_at = [this](const char* at) {
+            return (!kNearEnd || at < end_) && static_cast<unsigned char>(*at - '0') < 10;
+        };
         std::uint64_t v = 0;
         int n = 0;
-        while (q < end_ && (cls(*q) & kDigit) && n < 15) {
+        while (digit_at(q) && n < 15) {
             v = v * 10 + static_cast<unsigned>(*q - '0');
             ++q;
             ++n;
@@ -627,16 +636,16 @@ private:
         // A fraction of a few digits: all the digits as a whole number over a power of ten. Both
         // are exact, and the division rounds once, so this is the number the text stands for.
         int fraction = 0;
-        if (q + 1 < end_ && *q == '.' && (cls(q[1]) & kDigit)) {
+        if ((!kNearEnd || q < end_) && *q == '.' && digit_at(q + 1)) {
             ++q;
-            while (q < end_ && (cls(*q) & kDigit) && n < 15) {
+            while (digit_at(q) && n < 15) {
                 v = v * 10 + static_cast<unsigned>(*q - '0');
                 ++q;
                 ++n;
                 ++fraction;
             }
         }
-        if (q < end_ && ((cls(*q) & kNameChar) || *q == '.')) return false;  // exponent, long or malformed
+        if ((!kNearEnd || q < end_) && ((cls(*q) & kNameChar) || *q == '.')) return false;  // exponent, long or malformed
         static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const double d = fraction ? static_cast<double>(v) / kTens[fraction] : static_cast<double>(v);
         out = Value(negative ? -d : d);

@@ -276,12 +276,15 @@ TEST_F(ReaderTest, NumbersInTablesAreExact) {
     const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
                                    "1234567890.12345", "0.123456789012345", "1.0000000000000002", "5e-1", "1.5E3",
                                    "3.", ".5", "0x10", "007.50", "123456789012345678"};
+    // In a table far from the end of the text and near it (the last bytes read one by one).
+    const std::string far(40, ' ');
     for (const char* n : numbers) {
-        const std::string text = std::string("x = {") + n + ", v = " + n + "}\ny = " + n;
+        const std::string text = std::string("x = {") + n + ", v = " + n + "}" + far + "\ny = " + n + "\nz = {" + n + "}";
         ASSERT_EQ(run(text), "") << text;
         const Value y = rt.global("y");
         EXPECT_TRUE(rt.global("x").table()->get(1).same_bits(y)) << n;
         EXPECT_TRUE(rt.global("x").table()->get("v").same_bits(y)) << n;
+        EXPECT_TRUE(rt.global("z").table()->get(1).same_bits(y)) << n;
     }
 }
 
