@@ -818,6 +818,58 @@ private:
         return result;
     }
 
+    // The entries of a constructor being read, as a vector holds them; once a table has taken them
+    // over (Table::make_from leaves nothing in them), they are let go without a look at each.
+    class EntryBuffer {
+    public:
+        EntryBuffer() = default;
+        EntryBuffer(EntryBuffer&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_) {
+            o.data_ = nullptr;
+            o.size_ = o.capacity_ = 0;
+        }
+        EntryBuffer& operator=(EntryBuffer&&) = delete;
+        ~EntryBuffer() {
+            clear();
+            ::operator delete(data_);
+        }
+        std::size_t size() const noexcept { return size_; }
+        Table::Entry* data() noexcept { return data_; }
+        Table::Entry* begin() noexcept { return data_; }
+        Table::Entry* end() noexcept { return data_ + size_; }
+        const Table::Entry* begin() const noexcept { return data_; }
+        const Table::Entry* end() const noexcept { return data_ + size_; }
+        Table::Entry& operator[](std::size_t i) noexcept { return data_[i]; }
+        Table::Entry& emplace_back() {
+            if (size_ == capacity_) grow();
+            return *new (data_ + size_++) Table::Entry();
+        }
+        void push_back(Table::Entry&& e) {
+            if (size_ == capacity_) grow();
+            new (data_ + size_++) Table::Entry(std::move(e));
+        }
+        void pop_back() noexcept { data_[--size_].~Entry(); }
+        // The first `n` kept (no more than there are).
+        void resize(std::size_t n) noexcept {
+            while (size_ > n) pop_back();
+        }
+        void clear() noexcept { resize(0); }
+        // Emptied when every entry holds nothing, as Table::make_from leaves them.
+        void forget_emptied() noexcept { size_ = 0; }
+
+    private:
+        // A value is its bits: entries move to larger room as bytes.
+        void grow() {
+            const std::size_t capacity = capacity_ < 16 ? 16 : capacity_ * 2;
+            auto* room = static_cast<Table::Entry*>(::operator new(capacity * sizeof(Table::Entry)));
+            if (size_) std::memcpy(static_cast<void*>(room), static_cast<const void*>(data_), size_ * sizeof(Table::Entry));
+            ::operator delete(data_);
+            data_ = room;
+            capacity_ = capacity;
+        }
+        Table::Entry* data_ = nullptr;
+        std::size_t size_ = 0, capacity_ = 0;
+    };
+
     // The fields of one constructor being read. Literal fields go into `literal` in the text's order.
     // A field with a literal key and a value that is not a literal keeps its place there with a
     // stand-in value, its expressions in `later`: the run sets the value in place, so the table's
@@ -830,7 +882,7 @@ private:
             std::size_t index;  // in literal
             Expr key, value;
         };
-        std::vector<Table::Entry> literal;
+        EntryBuffer literal;
         std::vector<Expr> ordered;  // key, value pairs
         bool in_order = false;
         std::vector<Later> later;
@@ -939,7 +991,7 @@ private:
     // A text too long to be pooled is its own object: two of them are the same key when their bytes
     // are, so those keys are told apart by their hashes and bytes. (They are never equal to a
     // pooled key, which is shorter.)
-    [[gnu::noinline]] bool long_keys_distinct(const std::vector<Table::Entry>& fields) {
+    [[gnu::noinline]] bool long_keys_distinct(const EntryBuffer& fields) {
         long_keys_.clear();
         for (const Table::Entry& f : fields) {
             const String* text_key = f.key.string_object();
@@ -984,7 +1036,7 @@ private:
         Depth& at_depth = depths_[static_cast<std::size_t>(depth)];
         Fields& collected = at_depth.fields;
         collected.reset();
-        std::vector<Table::Entry>& fields = collected.literal;
+        EntryBuffer& fields = collected.literal;
         Expr& spare = collected.spare;  // left empty after each use
         double next_position = 1;
         std::vector<ShapeName>& shape = at_depth.shape;
@@ -1183,12 +1235,13 @@ private:
         TableRef table;
         if (distinct) {
             table = Table::make_from(fields.data(), fields.size());
+            fields.forget_emptied();
         } else {
             // Repeated keys or nothing as a value: each field as an assignment.
             table = Table::make(fields.size());
             for (Table::Entry& f : fields) table->set(f.key, std::move(f.value));
+            fields.clear();
         }
-        fields.clear();
         if (collected.ordered.empty() && collected.later.empty()) {
             out = Value(std::move(table));
             return true;
