@@ -19,17 +19,18 @@ void run_program(Runtime& rt, Program& program) {
     if (program.ran) throw Error(program.chunk + ": a read module text runs only once");
     program.ran = true;
     reader::Runner runner(rt, program.chunk);
-    auto& statements = program.statements;
-    std::size_t rows_end = 0;  // where the run of rows last looked at ends
-    for (std::size_t i = 0; i < statements.size(); ++i) {
-        reader::Stmt& s = statements[i];
+    const auto end = program.statements.end();
+    std::size_t rows_left = 0;  // of the run of rows last looked at, after the statement at hand
+    for (auto at = program.statements.begin(); at != end; ++at) {
+        reader::Stmt& s = *at;
         try {
-            if (i >= rows_end && s.has_key() && !s.target()) {
-                rows_end = i + 1;
-                while (rows_end < statements.size() && statements[rows_end].has_key() && !statements[rows_end].target() &&
-                       statements[rows_end].root.same_bits(s.root))
-                    ++rows_end;
-                if (rows_end - i >= kManyRows) runner.expect_rows(s, rows_end - i);
+            if (rows_left > 0) {
+                --rows_left;
+            } else if (s.has_key() && !s.target()) {
+                auto next = at + 1;
+                while (next != end && next->has_key() && !next->target() && next->root.same_bits(s.root)) ++next;
+                rows_left = static_cast<std::size_t>(next - at) - 1;
+                if (rows_left + 1 >= kManyRows) runner.expect_rows(s, rows_left + 1);
             }
             runner.run(s);
         } catch (const std::bad_alloc&) {
