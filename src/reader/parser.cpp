@@ -1053,7 +1053,9 @@ private:
             // read here. Anything else goes on below, from the field at hand.
             const ShapeName* const names = shape.data();  // the shape does not change in this loop
             const std::size_t named = shape.size();
-            while (field_at < named && collected.later.empty() && !collected.in_order) {
+            // Only while the fields go straight into the table: a field read at run time ends it.
+            bool shaped = collected.later.empty() && !collected.in_order;
+            while (shaped && field_at < named) {
                 const char* r = names[field_at].match_assign(s.p, end_);
                 if (!r) break;
                 // The name and " = " hold no line break: the field's place is the line's.
@@ -1074,9 +1076,10 @@ private:
                     fields.pop_back();
                     add_later(collected, Value(names[field_at].name), field_line, field_col, std::move(spare));
                     spare = Expr();
+                    shaped = false;
                 }
                 ++field_at;
-                if (end_ - s.p > 2 && s.p[0] == ',' && s.p[1] == ' ' && !(cls(s.p[2]) & kSpace)) {
+                if (end_ - s.p > 2 && std::memcmp(s.p, ", ", 2) == 0 && !(cls(s.p[2]) & kSpace)) {
                     s.p += 2;
                 } else {
                     separator(s, line);
