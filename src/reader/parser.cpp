@@ -761,11 +761,13 @@ private:
         return true;
     }
 
-    void append_unescaped(const char* bytes, std::size_t n) {
-        if (n == 0) return;
-        if (unescaped_size_ + n > unescaped_.size()) unescaped_.resize(std::max(unescaped_.size() * 2, unescaped_size_ + n + 64));
-        std::memcpy(unescaped_.data() + unescaped_size_, bytes, n);
+    [[gnu::always_inline]] void append_unescaped(const char* bytes, std::size_t n) {
+        if (unescaped_size_ + n > unescaped_.size()) more_unescaped(n);
+        if (n) std::memcpy(unescaped_.data() + unescaped_size_, bytes, n);
         unescaped_size_ += n;
+    }
+    [[gnu::noinline]] void more_unescaped(std::size_t n) {
+        unescaped_.resize(std::max(unescaped_.size() * 2, unescaped_size_ + n + 64));
     }
 
     // The bytes of a quoted text from `from` to its closing `quote` into unescaped_, when every
