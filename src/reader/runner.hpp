@@ -66,8 +66,10 @@ public:
                 return Value(Table::make());
             }
             case ExprKind::TextGet: {
+                // The arguments go into the room of the call before (a call among them finds none).
                 Values args;
-                args.reserve(e.sub.size());
+                args.swap(spare_args_);
+                args.clear();
                 for (Expr& a : e.sub) args.push_back(eval(a));
                 static const Value text_name("text"), get_name("get");  // pooled once, as the names read are
                 const Value text_table = rt_.globals().get(text_name);
@@ -75,6 +77,8 @@ public:
                 const Value fn = rt_.index(text_table, get_name);
                 if (!fn.is_function()) fail(e, "attempt to call a " + std::string(type_name(fn.type())) + " value (field 'get')");
                 Values r = fn.function()->call(rt_, args);
+                args.clear();
+                spare_args_.swap(args);
                 return r.empty() ? Value() : std::move(r[0]);
             }
         }
@@ -157,6 +161,7 @@ private:
 
     Runtime& rt_;
     std::string_view chunk_;
+    Values spare_args_;  // room for the arguments of the next text.get
 };
 
 
