@@ -315,6 +315,10 @@ TEST_F(ReaderTest, TextLookupCallsTheTextTable) {
               "");
     EXPECT_EQ(global("a"), "{[1] = \"<k3>\", [2] = \"<k2>\", x = \"<k1>\", y = {z = \"<a key longer than twenty-four bytes>\"}}");
     EXPECT_EQ(global("a"), global("b"));
+    // A call among the arguments of another, and calls after it.
+    EXPECT_EQ(run("d = {x = text.get(text.get(\"k1\"), 2), y = text.get(\"k4\")}\ne = text.get(text.get(text.get(\"k5\")))"), "");
+    EXPECT_EQ(global("d"), "{x = \"<<k1>>\", y = \"<k4>\"}");
+    EXPECT_EQ(global("e"), "\"<<<k5>>>\"");
     EXPECT_EQ(run("c = {x = text.get(\"k1\").more}"), "t.tbl:1:24: expected '}' to close the table opened at line 1 near '.'");
     rt.set_global("text", Value());
     EXPECT_EQ(run("z = text.get(\"k\")"), "t.tbl:1:5: attempt to index a nil value (global 'text')");
