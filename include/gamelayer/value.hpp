@@ -341,13 +341,13 @@ private:
     std::size_t find(const Value& key) const;
     std::size_t find_text(std::string_view key, std::size_t hash) const;
     std::size_t find_number(double key) const;
+    std::size_t find_number(double key, std::size_t hash) const;  // hash: the key's, used with an index
     std::size_t find_pooled(const String* key) const;
-    std::size_t find_hashed(const Value& key, std::size_t hash) const;
     static void pooled_key(Value& key);
     void rebuild_index(std::size_t capacity);
     void index_insert(std::size_t entry);
-    void index_insert_hashed(std::size_t entry, std::size_t hash);
-    void index_appended();
+    void index_insert(std::size_t entry, std::size_t hash);
+    void index_appended(std::size_t hash);
     void drop_index() noexcept;
     std::size_t index_mask() const noexcept { return index_[-2]; }  // with an index only
     void compact();

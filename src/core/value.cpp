@@ -31,38 +31,15 @@ class Pool {
 public:
     String* find(std::string_view bytes, std::size_t hash) const {
         if (slots_.empty()) return nullptr;
-        const std::size_t mask = slots_.size() - 1;
-        const std::uint64_t tag = tag_of(hash);
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const std::uint64_t slot = slots_[i];
-            if (slot == kFree) return nullptr;
-            if ((slot & kTagMask) != tag || slot == kRemoved) continue;
-            String* s = text_of(slot);
-            if (s->hash() == hash && s->view() == bytes) return s;
-        }
+        std::size_t unused;
+        return probe(bytes, hash, unused);
     }
     // The pooled text with these bytes, or null with `at` set to the slot a text with them goes
-    // into (the first marker or free slot its probe met): for an insert_at with no other change
-    // to the pool in between. There is room for one more text.
+    // into: for an insert_at with no other change to the pool in between. There is room for one
+    // more text.
     String* find_for_insert(std::string_view bytes, std::size_t hash, std::size_t& at) {
         if ((count_ + removed_ + 1) * 4 > slots_.size() * 3) rebuild();
-        const std::size_t mask = slots_.size() - 1;
-        const std::uint64_t tag = tag_of(hash);
-        std::size_t marker = kNoSlot;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const std::uint64_t slot = slots_[i];
-            if (slot == kFree) {
-                at = marker != kNoSlot ? marker : i;
-                return nullptr;
-            }
-            if (slot == kRemoved) {
-                if (marker == kNoSlot) marker = i;
-                continue;
-            }
-            if ((slot & kTagMask) != tag) continue;
-            String* s = text_of(slot);
-            if (s->hash() == hash && s->view() == bytes) return s;
-        }
+        return probe(bytes, hash, at);
     }
     // `s` into the slot find_for_insert gave for its bytes.
     void insert_at(std::size_t at, String* s) {
@@ -81,6 +58,26 @@ public:
     }
 
 private:
+    // The text with these bytes, or null with `at` the first marker or free slot the probe met.
+    String* probe(std::string_view bytes, std::size_t hash, std::size_t& at) const {
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t tag = tag_of(hash);
+        std::size_t marker = kNoSlot;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots_[i];
+            if (slot == kFree) {
+                at = marker != kNoSlot ? marker : i;
+                return nullptr;
+            }
+            if (slot == kRemoved) {
+                if (marker == kNoSlot) marker = i;
+                continue;
+            }
+            if ((slot & kTagMask) != tag) continue;
+            String* s = text_of(slot);
+            if (s->hash() == hash && s->view() == bytes) return s;
+        }
+    }
     static constexpr std::uint64_t kFree = 0;
     static constexpr std::uint64_t kRemoved = 1;  // no text is at address 1
     static constexpr std::size_t kNoSlot = ~std::size_t{0};
@@ -686,7 +683,9 @@ std::size_t Table::find_pooled(const String* key) const {
     }
 }
 
-std::size_t Table::find_number(double key) const {
+std::size_t Table::find_number(double key) const { return find_number(key, index_ ? number_hash(key) : 0); }
+
+std::size_t Table::find_number(double key, std::size_t hash) const {
     if (index_ == nullptr) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
@@ -695,7 +694,7 @@ std::size_t Table::find_number(double key) const {
         return npos;
     }
     const std::size_t mask = index_mask();
-    for (std::size_t slot = number_hash(key) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
         const Entry& e = entries_[at];
@@ -728,19 +727,6 @@ std::size_t Table::find(const Value& key) const {
     }
 }
 
-// A search of a table with an index, the key's hash known (-0 made 0, a short text pooled or not).
-std::size_t Table::find_hashed(const Value& key, std::size_t hash) const {
-    const String* text = key.string_object();
-    if (!key.is_number() && !(text && text->interned())) return find(key);
-    const std::size_t mask = index_mask();
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t at = index_[slot];
-        if (at == kEmpty) return npos;
-        const Entry& e = entries_[at];
-        if (e.key.same_bits(key) && !e.value.is_nil()) return at;
-    }
-}
-
 Value Table::get(const Value& key) const {
     const std::size_t at = find(key);
     return at == npos ? Value() : entries_[at].value;
@@ -756,9 +742,9 @@ Value Table::get(double key) const {
     return at == npos ? Value() : entries_[at].value;
 }
 
-void Table::index_insert(std::size_t entry) { index_insert_hashed(entry, entries_[entry].key.hash()); }
+void Table::index_insert(std::size_t entry) { index_insert(entry, entries_[entry].key.hash()); }
 
-void Table::index_insert_hashed(std::size_t entry, std::size_t hash) {
+void Table::index_insert(std::size_t entry, std::size_t hash) {
     const std::size_t mask = index_mask();
     std::size_t slot = hash & mask;
     while (index_[slot] != kEmpty) slot = (slot + 1) & mask;
@@ -777,14 +763,14 @@ void Table::rebuild_index(std::size_t capacity) {
         if (!entries_[i].value.is_nil()) index_insert(i);
 }
 
-// Keeps the index in step with the entry just appended (a reserved index exists before the
-// table grows past the size that is searched without one).
-void Table::index_appended() {
+// Keeps the index in step with the entry just appended, whose key has this hash when the table has
+// an index (a reserved index exists before the table grows past the size searched without one).
+void Table::index_appended(std::size_t hash) {
     if (index_) {
         if (entries_.size() * 2 > index_mask() + 1)
             rebuild_index(std::bit_ceil(entries_.size() * 2));
         else
-            index_insert(entries_.size() - 1);
+            index_insert(entries_.size() - 1, hash);
     } else if (entries_.size() > kLinearLimit) {
         rebuild_index(std::bit_ceil(std::max<std::size_t>(entries_.size() * 2, 64)));
     }
@@ -816,7 +802,7 @@ void Table::set(const Value& key_in, Value value) {
     }
     // With an index the key is hashed once, for the search and for the entry's slot.
     const std::size_t hash = index_ ? key.hash() : 0;
-    const std::size_t at = index_ ? find_hashed(key, hash) : find(key);
+    const std::size_t at = key.is_number() ? find_number(key.number(), hash) : find(key);
     if (at != npos) {
         if (value.is_nil()) {
             entries_[at].value = Value();
@@ -833,19 +819,17 @@ void Table::set(const Value& key_in, Value value) {
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
-    if (index_ && entries_.size() * 2 <= index_mask() + 1)
-        index_insert_hashed(entries_.size() - 1, hash);
-    else
-        index_appended();
+    index_appended(hash);
 }
 
 void Table::append_absent(Value key, Value value) {
     if (key.is_number() && key.number() == 0) key = Value(0.0);  // -0 is 0
     pooled_key(key);
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
+    const std::size_t hash = index_ ? key.hash() : 0;
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
-    index_appended();
+    index_appended(hash);
 }
 
 TableRef Table::make_from(Entry* from, std::size_t n) {
