@@ -289,8 +289,9 @@ public:
     void append_absent(Value key, Value value);
     // A table of the `n` entries at `from`, whose keys the caller knows to be distinct (-0 made 0)
     // and whose values are not nothing. The entries are moved over whole: `from` is left holding
-    // nothing.
-    static TableRef make_from(Entry* from, std::size_t n);
+    // nothing. `tables`: whether a key or a value may be a table; a caller that knows there is none
+    // passes false, and the cycle collector then does not look through the entries.
+    static TableRef make_from(Entry* from, std::size_t n, bool tables = true);
 
     // The first border: the largest n with 1..n all present.
     std::size_t length() const;
@@ -399,8 +400,11 @@ private:
     // the list of tables waiting to be freed.
     std::uint32_t* index_ = nullptr;
     std::uint32_t live_ = 0;
-    bool guarded_ = false;
-    bool locked_ = false;
+    bool guarded_ : 1 = false;
+    bool locked_ : 1 = false;
+    // Whether a table was ever stored in it as a key or a value: without one, the cycle collector
+    // finds nothing to follow among its entries and does not look.
+    bool holds_tables_ : 1 = false;
     std::uint8_t gc_color_ = 0;  // the cycle collector's colour of the table (see value.cpp)
     bool gc_buffered_ = false;   // in the collector's list of possible cycle roots
     friend struct detail::CycleCollector;

@@ -432,6 +432,7 @@ struct CycleCollector {
 
     template <class F>
     static void children(Table* t, F&& f) {
+        if (!t->holds_tables_) return;
         for (Table::Entry& e : t->entries_) {
             if (Table* k = e.key.table()) f(k);
             if (Table* v = e.value.table()) f(v);
@@ -811,12 +812,14 @@ void Table::set(const Value& key_in, Value value) {
                 index_[-1] = static_cast<std::uint32_t>(key.number()) - 1;
             if (entries_.size() > kLinearLimit && entries_.size() > 2 * live_ + 8) compact();
         } else {
+            if (value.is_table()) holds_tables_ = true;
             entries_[at].value = std::move(value);
         }
         return;
     }
     if (value.is_nil()) return;
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
+    if (key.is_table() || value.is_table()) holds_tables_ = true;
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
     index_appended(hash);
@@ -827,14 +830,16 @@ void Table::append_absent(Value key, Value value) {
     pooled_key(key);
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     const std::size_t hash = index_ ? key.hash() : 0;
+    if (key.is_table() || value.is_table()) holds_tables_ = true;
     entries_.push_back(Entry{std::move(key), std::move(value)});
     ++live_;
     index_appended(hash);
 }
 
-TableRef Table::make_from(Entry* from, std::size_t n) {
+TableRef Table::make_from(Entry* from, std::size_t n, bool tables) {
     TableRef t = make(n);
     if (n == 0) return t;
+    t->holds_tables_ = tables;
     // A value is its bits: moving an entry is copying them and leaving nothing behind.
     std::memcpy(static_cast<void*>(t->entries_.begin()), static_cast<const void*>(from), n * sizeof(Entry));
     for (std::size_t i = 0; i < n; ++i) new (from + i) Entry();

@@ -116,3 +116,40 @@ TEST(Cycles, AModuleTextThatDropsItsOwnCycle) {
     collect_cycles();
     EXPECT_EQ(layer.get("E").number(), 0);
 }
+
+TEST(Cycles, CyclesThroughTablesReadFromConstructorsAreFreed) {
+    // A table read from a constructor knows whether it holds tables; one that gets a table later,
+    // from the text or from the host, must still be looked through.
+    const struct {
+        const char* text;
+        bool close_through_key;  // the host makes the table that is a key of A hold A
+    } cases[] = {
+        {"A = {x = 1, y = \"two\"}\nA.me = A", false},              // fields without tables, then one
+        {"A = {x = 1, inner = {z = 1}}\nA.inner.up = A", false},     // through a row in a row
+        {"A = {list = {{1}, {2}, {3}}}\nA.list[3].up = A", false},   // deeper, at the last place
+        {"A = {x = {}, [2] = text_less}\nA[2] = A", false},          // a place first left nothing
+        {"A = {[{}] = 1}", true},                                    // through a key
+        {"B = {n = 1}\nA = {b = B}\nB.a = A\nB = nil", false},       // a row read in its own statement
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Layer layer(TempContent().dir);
+        layer.rt->start();
+        run_module_text(*layer.rt, c.text, "t.tbl");
+        std::weak_ptr<int> token;
+        {
+            const Value a = layer.rt->global("A");
+            ASSERT_TRUE(a.is_table());
+            if (c.close_through_key) {
+                const Value key = a.table()->keys().at(0);
+                ASSERT_TRUE(key.is_table());
+                key.table()->set(Value("a"), a);
+            }
+            a.table()->set(Value("f"), watched(token));
+        }
+        layer.rt->set_global("A", Value());
+        EXPECT_FALSE(token.expired());  // the cycle holds it
+        collect_cycles();
+        EXPECT_TRUE(token.expired());
+    }
+}
