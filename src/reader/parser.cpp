@@ -112,6 +112,7 @@ private:
         std::uint64_t head_mask = 0, tail_mask = 0;  // which bytes of the two words are the name's
         std::uint64_t assign_head = 0, assign_tail = 0;            // "name = " likewise, when it fits in
         std::uint64_t assign_head_mask = 0, assign_tail_mask = 0;  // sixteen bytes (no mask otherwise)
+        std::size_t assign_size = 0;                               // the bytes of "name = "
 
         // `bytes` into two words and which of their bytes they fill.
         static void words(std::string_view bytes, std::uint64_t& a, std::uint64_t& b, std::uint64_t& a_mask, std::uint64_t& b_mask) {
@@ -129,6 +130,7 @@ private:
             head = tail = head_mask = tail_mask = 0;
             assign_head = assign_tail = assign_head_mask = assign_tail_mask = 0;
             const std::string_view v = n->view();
+            assign_size = v.size() + 3;
             if (v.size() <= 16) words(v, head, tail, head_mask, tail_mask);
             if (v.size() + 3 <= 16) {
                 char pattern[16];
@@ -144,7 +146,7 @@ private:
                 std::memcpy(&a, p, 8);
                 std::memcpy(&b, p + 8, 8);
                 if ((a & assign_head_mask) != assign_head || (b & assign_tail_mask) != assign_tail) return nullptr;
-                return p + name->size() + 3;
+                return p + assign_size;
             }
             const char* r = match(p, end);
             if (!r || end - r <= 3 || r[0] != ' ' || r[1] != '=' || r[2] != ' ') return nullptr;
@@ -314,7 +316,8 @@ private:
             return s;
         }
         Expr lhs = parse_prefix(0);
-        if (lhs.kind == ExprKind::Require || lhs.kind == ExprKind::InitTable || lhs.kind == ExprKind::TextGet) {
+        if (lhs.kind == ExprKind::Require || lhs.kind == ExprKind::InitTable || lhs.kind == ExprKind::TextGet ||
+            lhs.kind == ExprKind::TextKey) {
             s.more().dynamic = std::make_unique<Expr>(std::move(lhs));
             return s;
         }
@@ -750,13 +753,11 @@ private:
         const char* close = string_stop(open + 1, end_, '"');
         if (end_ - close < 2 || close[0] != '"' || close[1] != ')') return false;
         const std::string_view key(open + 1, static_cast<std::size_t>(close - open - 1));
-        Expr call;
-        call.kind = ExprKind::TextGet;
-        call.line = s.line;
-        call.col = column_of(s);
-        call.sub.push_back(constant(cached_text(key), s.line,
-                                    static_cast<std::uint32_t>(open - s.line_start) + 1));
-        dyn = std::move(call);
+        dyn.kind = ExprKind::TextKey;
+        dyn.line = s.line;
+        dyn.col = column_of(s);
+        dyn.value = cached_text(key);
+        dyn.sub.clear();
         s.p = close + 2;
         return true;
     }
@@ -881,8 +882,9 @@ private:
     // One is kept for each depth, so that reading a constructor makes none of its vectors anew.
     struct Fields {
         struct Later {
-            std::size_t index;  // in literal
-            Expr key, value;
+            std::size_t index;         // in literal, which holds the key
+            std::uint32_t line, col;  // of the key
+            Expr value;
         };
         EntryBuffer literal;
         std::vector<Expr> ordered;  // key, value pairs
@@ -924,7 +926,7 @@ private:
             return;
         }
         f.places.emplace_back(kline, kcol);
-        f.later.push_back(Fields::Later{f.literal.size(), constant(key, kline, kcol), std::move(value)});
+        f.later.push_back(Fields::Later{f.literal.size(), kline, kcol, std::move(value)});
         f.literal.push_back(Table::Entry{std::move(key), Value(false)});
     }
 
@@ -943,8 +945,9 @@ private:
         std::size_t next = 0;
         for (std::size_t i = first; i < f.literal.size(); ++i) {
             if (next < f.later.size() && f.later[next].index == i) {
-                f.ordered.push_back(std::move(f.later[next].key));
-                f.ordered.push_back(std::move(f.later[next].value));
+                Fields::Later& l = f.later[next];
+                f.ordered.push_back(constant(std::move(f.literal[i].key), l.line, l.col));
+                f.ordered.push_back(std::move(l.value));
                 ++next;
                 continue;
             }
@@ -1035,6 +1038,9 @@ private:
             assert(depths_.size() < depths_.capacity() && "callers keep depth within kMaxDepth");
             depths_.emplace_back();  // within the room reserved first: what outer depths hold stays put
         }
+        // A constructor read after this one's start is one of its values or keys, or inside one:
+        // without any, its fields hold no table.
+        const std::size_t first_nested = ++constructors_;
         Depth& at_depth = depths_[static_cast<std::size_t>(depth)];
         Fields& collected = at_depth.fields;
         collected.reset();
@@ -1043,7 +1049,7 @@ private:
         double next_position = 1;
         std::vector<ShapeName>& shape = at_depth.shape;
         std::size_t field_at = 0;
-        std::size_t fast_fields = 0;  // fields read in the loop for rows named as the one before
+        bool other_fields = false;  // any field not read in the loop for rows named as the one before
         bool closed = false;
         for (;;) {
             if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
@@ -1073,7 +1079,6 @@ private:
                 }
                 if (value_const) {
                     e.key = names[field_at].key;
-                    ++fast_fields;
                 } else {
                     fields.pop_back();
                     add_later(collected, Value(names[field_at].name), field_line, field_col, std::move(spare));
@@ -1081,12 +1086,19 @@ private:
                     shaped = false;
                 }
                 ++field_at;
-                if (end_ - s.p > 2 && std::memcmp(s.p, ", ", 2) == 0 && !(cls(s.p[2]) & kSpace)) {
-                    s.p += 2;
-                } else {
-                    separator(s, line);
-                    skip_blanks(s);
+                // ", " and the next field, or "}", right after it: the way rows are written.
+                if (end_ - s.p > 2 && std::memcmp(s.p, ", ", 2) == 0) {
+                    const char next = s.p[2];
+                    if (!(cls(next) & kSpace)) {
+                        s.p += 2;
+                        if (next != '}') continue;
+                        ++s.p;
+                        closed = true;
+                        break;
+                    }
                 }
+                separator(s, line);
+                skip_blanks(s);
                 if (s.p < end_ && *s.p == '}') {
                     ++s.p;
                     closed = true;
@@ -1152,6 +1164,7 @@ private:
                 next_position += 1;
                 fast = true;
             }
+            other_fields = true;
             if (fast) {
                 if (value_const && collected.later.empty() && !collected.in_order) {
                     fields.push_back(Table::Entry{std::move(key), std::move(value)});  // the common case
@@ -1224,7 +1237,7 @@ private:
         };
         // Fields that were all read as named in the row before have that row's keys, in its order:
         // once those were found distinct, only the values need a look.
-        const bool as_shaped = fast_fields == fields.size() && collected.later.empty() && !collected.in_order;
+        const bool as_shaped = !other_fields && collected.later.empty() && !collected.in_order;
         std::size_t& known_distinct = at_depth.shape_distinct;
         bool distinct;
         if (as_shaped && known_distinct >= fields.size()) {
@@ -1237,9 +1250,16 @@ private:
             to_ordered(collected);
             distinct = all_distinct();
         }
+        // The fields read at run time go to the constructor's expression first, with the keys of
+        // those that keep their place (the table takes the fields over next).
+        bool literal = true;
+        if (!collected.later.empty() || !collected.ordered.empty()) [[unlikely]] {
+            take_rest(collected, dyn.sub);
+            literal = false;
+        }
         TableRef table;
         if (distinct) {
-            table = Table::make_from(fields.data(), fields.size());
+            table = Table::make_from(fields.data(), fields.size(), constructors_ != first_nested);
             fields.forget_emptied();
         } else {
             // Repeated keys or nothing as a value: each field as an assignment.
@@ -1247,23 +1267,27 @@ private:
             for (Table::Entry& f : fields) table->set(f.key, std::move(f.value));
             fields.clear();
         }
-        if (collected.ordered.empty() && collected.later.empty()) {
+        if (literal) {
             out = Value(std::move(table));
             return true;
         }
-        std::vector<Expr> rest;
-        rest.swap(collected.ordered);
-        for (Fields::Later& l : collected.later) {
-            rest.push_back(std::move(l.key));
-            rest.push_back(std::move(l.value));
-        }
-        collected.later.clear();
         dyn.kind = ExprKind::Ctor;
         dyn.line = line;
         dyn.col = col;
         dyn.value = Value(std::move(table));
-        dyn.sub = std::move(rest);
         return false;
+    }
+
+    // The key and value expressions of the fields read at run time, in order, into `rest`.
+    [[gnu::noinline]] static void take_rest(Fields& f, std::vector<Expr>& rest) {
+        rest.clear();
+        rest.swap(f.ordered);
+        rest.reserve(rest.size() + 2 * f.later.size());
+        for (Fields::Later& l : f.later) {
+            rest.push_back(constant(f.literal[l.index].key, l.line, l.col));
+            rest.push_back(std::move(l.value));
+        }
+        f.later.clear();
     }
 
     Lexer lex_;
@@ -1277,6 +1301,7 @@ private:
         std::size_t shape_distinct = 0;  // how many of those names are known to be distinct
     };
     std::vector<Depth> depths_;  // by depth, up to the deepest met so far
+    std::size_t constructors_ = 0;  // read so far, counted as each begins
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<TextCache<kLargeValueCacheSize>> large_values_;  // a large text's short value texts
     std::unique_ptr<LongCache> long_texts_;

@@ -14,13 +14,15 @@ namespace gamelayer {
 namespace reader {
 
 // An expression that needs the registry (a global reference, a call) or holds one. Literals and
-// constructors made only of literals are values already and never become an Expr.
-enum class ExprKind : std::uint8_t { Const, Ctor, Ref, Require, InitTable, TextGet };
+// constructors made only of literals are values already and never become an Expr. TextKey is a
+// text.get of one literal key, the way layout tables look up their display texts: the key is its
+// value, with no argument list.
+enum class ExprKind : std::uint8_t { Const, Ctor, Ref, Require, InitTable, TextGet, TextKey };
 
 struct Expr {
     ExprKind kind = ExprKind::Const;
     std::uint32_t line = 0, col = 0;
-    Value value;            // Const: the value; Ctor: the table of its literal fields; Ref: the root name
+    Value value;            // Const: the value; Ctor: the table of its literal fields; Ref: the root name; TextKey: the key
     std::vector<Expr> sub;  // Ctor: key, value pairs; Ref: steps; calls: arguments
 };
 

@@ -65,21 +65,20 @@ public:
                 if (v.is_table()) return v;
                 return Value(Table::make());
             }
-            case ExprKind::TextGet: {
+            case ExprKind::TextGet:
+            case ExprKind::TextKey: {
                 // The arguments go into the room of the call before (a call among them finds none).
                 Values args;
                 args.swap(spare_args_);
                 args.clear();
-                for (Expr& a : e.sub) args.push_back(eval(a));
-                static const Value text_name("text"), get_name("get");  // pooled once, as the names read are
-                const Value text_table = rt_.globals().get(text_name);
-                if (!text_table.is_table()) not_a_table(e.line, e.col, text_table, "global 'text'");
-                const Value fn = rt_.index(text_table, get_name);
-                if (!fn.is_function()) fail(e, "attempt to call a " + std::string(type_name(fn.type())) + " value (field 'get')");
-                Values r = fn.function()->call(rt_, args);
+                if (e.kind == ExprKind::TextKey)
+                    args.push_back(std::move(e.value));
+                else
+                    for (Expr& a : e.sub) args.push_back(eval(a));
+                Value result = text_get(e, args);
                 args.clear();
                 spare_args_.swap(args);
-                return r.empty() ? Value() : std::move(r[0]);
+                return result;
             }
         }
         return Value();
@@ -152,6 +151,16 @@ private:
             if (error.position()) throw;
             fail(e, "require \"" + std::string(path) + "\": " + error.what());
         }
+    }
+
+    Value text_get(const Expr& e, const Values& args) {
+        static const Value text_name("text"), get_name("get");  // pooled once, as the names read are
+        const Value text_table = rt_.globals().get(text_name);
+        if (!text_table.is_table()) not_a_table(e.line, e.col, text_table, "global 'text'");
+        const Value fn = rt_.index(text_table, get_name);
+        if (!fn.is_function()) fail(e, "attempt to call a " + std::string(type_name(fn.type())) + " value (field 'get')");
+        Values r = fn.function()->call(rt_, args);
+        return r.empty() ? Value() : std::move(r[0]);
     }
 
     Value value_of(Stmt& s) {

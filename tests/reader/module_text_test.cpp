@@ -324,6 +324,15 @@ TEST_F(ReaderTest, TextLookupCallsTheTextTable) {
     EXPECT_EQ(run("z = text.get(\"k\")"), "t.tbl:1:5: attempt to index a nil value (global 'text')");
     EXPECT_EQ(run("z = {1, x = text.get(\"k\")}"), "t.tbl:1:13: attempt to index a nil value (global 'text')");
     EXPECT_EQ(run("z = {1, x = text.get( \"k\" )}"), "t.tbl:1:13: attempt to index a nil value (global 'text')");
+    // A get that is no function, or one that gives back nothing, in both spellings.
+    TableRef odd = Table::make();
+    odd->set(Value("get"), Value(5));
+    rt.set_global("text", Value(odd));
+    EXPECT_EQ(run("z = {1, x = text.get(\"k\")}"), "t.tbl:1:13: attempt to call a number value (field 'get')");
+    EXPECT_EQ(run("z = {1, x = text.get (\"k\")}"), "t.tbl:1:13: attempt to call a number value (field 'get')");
+    define_member(*odd, "text", "get", [](Runtime&, const Values&) -> Values { return {}; });
+    EXPECT_EQ(run("z = {1, x = text.get(\"k\"), y = text.get (\"k\"), 2}"), "");
+    EXPECT_EQ(global("z"), "{[1] = 1, [2] = 2}");
 }
 
 TEST_F(ReaderTest, SyntaxErrorsNamePositionAndChangeNothing) {
