@@ -4,7 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -23,7 +23,6 @@ namespace gamelayer::detail {
 namespace {
 
 constexpr std::size_t kFirstChunk = std::size_t{8} << 10;
-constexpr std::size_t kSmallChunk = std::size_t{64} << 10;  // below this, chunks come from the heap
 constexpr std::size_t kLargestChunk = kHugePage;
 constexpr std::size_t kLargestObject = std::size_t{16} << 10;
 
@@ -32,7 +31,72 @@ struct Chunk {
     std::size_t size = 0;
     std::uint32_t live = 0;  // objects allocated and not yet freed
     bool open = false;       // still being filled by a scope
-    bool mapped = false;     // its own pages (else from the heap)
+    bool mapped = false;     // pages of its own (else cut from the slabs)
+};
+
+// Chunks smaller than a huge page are cut from huge pages taken for them, each halved as often as
+// needed (a buddy system): the kernel fills a huge page in one go, far faster than as many small
+// pages one fault at a time, and the dozens of small modules of start-up share a few of them. A
+// chunk given back joins its other half when that is free too; one huge page found all free is kept
+// for the chunks to come, another goes back to the system.
+class Slabs {
+public:
+    // A chunk of kFirstChunk << order bytes (order below kWhole), or null when no memory is left.
+    char* take(unsigned order) noexcept {
+        unsigned k = order;
+        while (k <= kWhole && free_[k].empty()) ++k;
+        if (k > kWhole) {
+            if (!add_page()) return nullptr;
+            k = kWhole;
+        }
+        char* const block = free_[k].back();
+        free_[k].pop_back();
+        while (k > order) {  // the upper halves stay free
+            --k;
+            free_[k].push_back(block + (kFirstChunk << k));  // within the room reserved: never throws
+        }
+        return block;
+    }
+
+    void give(char* block, unsigned order) noexcept {
+        while (order < kWhole) {
+            char* const page = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & ~(kHugePage - 1));
+            char* const other = page + (static_cast<std::size_t>(block - page) ^ (kFirstChunk << order));
+            std::vector<char*>& list = free_[order];
+            const auto at = std::find(list.begin(), list.end(), other);
+            if (at == list.end()) break;
+            *at = list.back();
+            list.pop_back();
+            block = std::min(block, other);
+            ++order;
+        }
+        if (order == kWhole && !free_[kWhole].empty()) {
+            ::munmap(block, kHugePage);
+            --pages_;
+            return;
+        }
+        free_[order].push_back(block);
+    }
+
+private:
+    static constexpr unsigned kWhole = 8;  // the order of a whole huge page
+
+    // A huge page more, with room in every list for all the blocks it can be cut into first.
+    bool add_page() noexcept {
+        try {
+            for (unsigned k = 0; k <= kWhole; ++k) free_[k].reserve((pages_ + 1) * (std::size_t{1} << (kWhole - k)));
+        } catch (...) {
+            return false;
+        }
+        char* const page = map_huge_pages(kHugePage);
+        if (!page) return false;
+        ++pages_;
+        free_[kWhole].push_back(page);
+        return true;
+    }
+
+    std::vector<char*> free_[kWhole + 1];  // the free blocks of each order
+    std::size_t pages_ = 0;                // huge pages taken and not given back
 };
 
 // Like the text pool, the registry is never destroyed and belongs to the layer's one thread.
@@ -40,6 +104,7 @@ struct Registry {
     std::vector<Chunk> chunks{1};  // number 0 stands for the heap
     std::vector<std::uint32_t> unused;
     ArenaScope* innermost = nullptr;
+    Slabs slabs;
 };
 
 Registry& registry() {
@@ -47,18 +112,14 @@ Registry& registry() {
     return *r;
 }
 
-// A chunk of `size` bytes: small ones from the heap; larger ones in pages of their own, so that
-// the part not yet used takes no memory and a chunk given back goes back to the system at once; the
-// largest aligned to and asked for in huge pages, which the kernel fills far faster than small ones.
+unsigned order_of(std::size_t size) noexcept { return static_cast<unsigned>(std::countr_zero(size / kFirstChunk)); }
+
+// A chunk of `size` bytes (kFirstChunk doubled so many times): from the slabs below a huge page,
+// else in pages of its own, aligned to and asked for in huge pages.
 bool take_memory(Chunk& c, std::size_t size) noexcept {
-    if (size < kSmallChunk) {
-        c.base = static_cast<char*>(std::malloc(size));
+    if (size < kLargestChunk) {
+        c.base = registry().slabs.take(order_of(size));
         c.mapped = false;
-    } else if (size < kLargestChunk) {
-        void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED) return false;
-        c.base = static_cast<char*>(m);
-        c.mapped = true;
     } else {
         c.base = map_huge_pages(size);
         c.mapped = true;
@@ -76,7 +137,7 @@ void give_back(std::uint32_t id) noexcept {
     if (c.mapped)
         ::munmap(c.base, c.size);
     else
-        std::free(c.base);
+        r.slabs.give(c.base, order_of(c.size));
     c = Chunk{};
     try {
         r.unused.push_back(id);

@@ -41,3 +41,29 @@ TEST(Arena, ObjectsOutliveTheirScope) {
     for (int i = 0; i < 100; ++i) kept->set(Value(i + 10), Value(i));
     EXPECT_EQ(kept->get(60).number(), 50);
 }
+
+TEST(Arena, ChunksGoAndComeBackWhileOthersLive) {
+    // Scopes of every size, most of whose tables are dropped when they close and a few kept (and
+    // later dropped too): the memory given back is cut into chunks again for later scopes, never
+    // over a table still held.
+    std::vector<TableRef> kept;
+    for (int round = 0; round < 40; ++round) {
+        {
+            const detail::ArenaScope arena;
+            const int tables = 50 << (round % 9);  // from part of the smallest chunk to the largest
+            for (int i = 0; i < tables; ++i) {
+                TableRef t = Table::make(4);
+                t->set(Value(1), Value(round));
+                t->set(Value(2), Value(i));
+                t->set(Value(3), Value(round * 100000 + i));
+                if (i % 997 == 0) kept.push_back(t);
+            }
+        }
+        if (round % 3 == 0) kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(kept.size() / 2));
+        for (const TableRef& t : kept) {
+            ASSERT_TRUE(detail::arena_chunk(t->chunk));
+            ASSERT_EQ(t->get(3).number(), t->get(1).number() * 100000 + t->get(2).number());
+        }
+    }
+    EXPECT_FALSE(kept.empty());
+}
