@@ -1,6 +1,7 @@
 // gamelayer: the command-line host of the layer.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -116,6 +117,29 @@ int check(Runtime& rt, ConsoleTally& tally) {
     return problems == 0 ? 0 : 1;
 }
 
+// Built with AddressSanitizer the runtime is taken down as usual, so that the leak check at exit
+// still sees everything freed.
+#if defined(__SANITIZE_ADDRESS__)
+#define GAMELAYER_TAKE_DOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAMELAYER_TAKE_DOWN 1
+#endif
+#endif
+
+// The end of a command once the runtime is made: what was printed is flushed and the process ends
+// there, without taking the runtime down. The system takes all of its memory back at once, where
+// freeing the tables one by one would cost about a tenth of the time of a start-up.
+int finish(int code) {
+#ifdef GAMELAYER_TAKE_DOWN
+    return code;
+#else
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,9 +177,9 @@ int main(int argc, char** argv) {
             std::cerr << kUsage;
             return 2;
         }
-        return run_session(rt, tally, args.size() > at + 1 ? args[at + 1] : std::string());
+        return finish(run_session(rt, tally, args.size() > at + 1 ? args[at + 1] : std::string()));
     }
-    if (command == "check") return check(rt, tally);
+    if (command == "check") return finish(check(rt, tally));
     if (command == "call" || command == "get" || command == "dump") {
         if (args.size() < at + 2) {
             std::cerr << kUsage;
@@ -164,9 +188,9 @@ int main(int argc, char** argv) {
         tally.mute(LineKind::Info);  // start-up's info lines are not part of the answer
         const bool started = start_layer(rt, tally);
         tally.mute(LineKind::Info, false);
-        if (!started) return 1;
+        if (!started) return finish(1);
         const bool ok = run_command(rt, command + " " + join_args(args, at + 1), print_line, "argument");
-        return ok ? 0 : 1;
+        return finish(ok ? 0 : 1);
     }
     std::cerr << "gamelayer: unknown command " << command << "\n" << kUsage;
     return 2;
