@@ -269,6 +269,15 @@ void arena_donate(char* pages, std::size_t size) noexcept {
     }
 }
 
+void* take_pages(std::size_t size) noexcept {
+    if (size == 0 || size > kHugePage / 2) return nullptr;
+    return registry().slabs.take(order_of(std::bit_ceil(std::max(size, kFirstChunk))));
+}
+
+void give_pages(void* pages, std::size_t size) noexcept {
+    registry().slabs.give(static_cast<char*>(pages), order_of(std::bit_ceil(std::max(size, kFirstChunk))));
+}
+
 bool arena_chunk(std::uint32_t chunk) noexcept {
     const Registry& r = registry();
     return chunk != 0 && chunk < r.chunks.size() && r.chunks[chunk].base != nullptr;

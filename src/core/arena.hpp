@@ -55,6 +55,11 @@ void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept;
 // kHugePage, aligned to it), whose bytes are no longer needed: they become chunks before new memory is asked
 // for, and are unmapped once nothing in them is alive. Without an open arena they are unmapped now.
 void arena_donate(char* pages, std::size_t size) noexcept;
+// `size` bytes (at most half a huge page) cut from the huge pages the arenas' chunks come from, for
+// memory that readings use beside their arenas; null when none can be had. give_pages takes them
+// back, with the same size.
+void* take_pages(std::size_t size) noexcept;
+void give_pages(void* pages, std::size_t size) noexcept;
 // Whether `chunk` is the number of a reading arena's chunk in use.
 bool arena_chunk(std::uint32_t chunk) noexcept;
 // The object at `p` of chunk `chunk` is freed (`size`: the bytes at `p` no longer to be touched).

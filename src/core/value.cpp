@@ -126,7 +126,9 @@ public:
         }
         const std::size_t size = size_class * 8;
         if (static_cast<std::size_t>(end_ - next_) < size) {
-            next_ = static_cast<char*>(::operator new(kBlock));
+            // In the huge pages the reading arenas cut their chunks from (else on the heap).
+            next_ = static_cast<char*>(detail::take_pages(kBlock));
+            if (!next_) next_ = static_cast<char*>(::operator new(kBlock));
             end_ = next_ + kBlock;
         }
         void* p = next_;

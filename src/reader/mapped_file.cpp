@@ -18,13 +18,14 @@ namespace gamelayer {
 
 namespace {
 
-// The heap memory small files are read into, kept from one reading to the next: start-up reads
+// The memory small files are read into, kept from one reading to the next: start-up reads
 // dozens of files one after the other, and every page of fresh memory costs a fault when it is
 // first written. Up to a size; a larger small file gets memory of its own.
 struct ReadBuffer {
     char* data = nullptr;
     std::size_t capacity = 0;
     bool in_use = false;
+    bool pages = false;  // cut from the arenas' huge pages (else from the heap)
 };
 constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
 
@@ -57,11 +58,19 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
         ReadBuffer& kept = read_buffer();
         if (!kept.in_use && size <= kKeptBuffer) {
             if (kept.capacity < size) {
+                // In the huge pages the reading arenas cut their chunks from (else on the heap).
                 const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(size, 64 << 10));
-                if (char* more = static_cast<char*>(::operator new(capacity, std::nothrow))) {
-                    ::operator delete(kept.data);
+                char* more = static_cast<char*>(detail::take_pages(capacity));
+                const bool pages = more != nullptr;
+                if (!pages) more = static_cast<char*>(::operator new(capacity, std::nothrow));
+                if (more) {
+                    if (kept.pages)
+                        detail::give_pages(kept.data, kept.capacity);
+                    else
+                        ::operator delete(kept.data);
                     kept.data = more;
                     kept.capacity = capacity;
+                    kept.pages = pages;
                 }
             }
             if (kept.capacity >= size) {

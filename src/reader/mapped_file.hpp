@@ -1,6 +1,6 @@
 // A module file read whole into memory of its own. A large file gets pages of its own, and the pages
 // already read can be given back as the reading goes on, so it never stays resident beside the
-// tables built from it; a small one is read into heap memory kept for the next one, which start-up's
+// tables built from it; a small one is read into memory kept for the next one, which start-up's
 // many small files reuse without touching fresh pages for each. The file is
 // copied in with read(), not mapped: a file truncated or rewritten while it is being read cannot take
 // away pages the reader is looking at.
@@ -37,8 +37,8 @@ private:
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;
     std::size_t released_ = 0;
-    bool heap_ = false;  // a small file, in heap memory (nothing to give back early)
-    bool kept_ = false;  // in the heap memory kept for the next small file
+    bool heap_ = false;  // a small file, in memory of the heap or kept (nothing to give back early)
+    bool kept_ = false;  // in the memory kept for the next small file
     bool ok_ = false;
     std::string error_;
 };

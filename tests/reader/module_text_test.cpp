@@ -439,3 +439,31 @@ TEST(ModuleFiles, ALargeFileBuildsEveryRowInThePagesItWasReadInto) {
         EXPECT_EQ(row.table()->get("sub").table()->get(2).text(), "a text long enough to stay out of the pool of short ones");
     }
 }
+
+TEST(ModuleFiles, FilesOfEverySizeReadOneAfterAnother) {
+    // Small files share one buffer that grows as larger ones come and is given back for the next
+    // size up; a file past its largest size is read on its own. Each reads as written, whatever
+    // came before it.
+    TempContent content;
+    const std::size_t sizes[] = {3 << 10, 200 << 10, 90 << 10, 700 << 10, 1500 << 10, 300 << 10, 40 << 10};
+    Runtime rt;
+    int file_number = 0;
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string name = "f" + std::to_string(++file_number) + ".tbl";
+        std::string text = "t = {}\n";
+        int count = 0;
+        while (text.size() < size) {
+            text += "t[" + std::to_string(count) + "] = \"file " + std::to_string(file_number) + " row " + std::to_string(count) + "\"\n";
+            ++count;
+        }
+        std::ofstream(content.dir / name, std::ios::binary) << text;
+        run_module_file(rt, content.dir / name, name);
+        const Table* t = rt.global("t").table();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; i += 97)
+            ASSERT_EQ(t->get(i).text(), "file " + std::to_string(file_number) + " row " + std::to_string(i));
+        ASSERT_EQ(t->get(count - 1).text(), "file " + std::to_string(file_number) + " row " + std::to_string(count - 1));
+    }
+}

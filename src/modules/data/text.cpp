@@ -54,7 +54,8 @@ bool replace_all(std::string& text, std::string_view needle, std::string_view wi
 
 // The stored text of the key, or nothing (with the one error line) when the table has none.
 Value stored_text(Runtime& rt, const Value& key) {
-    const Value info = rt.global("text_info");
+    static const Value info_name("text_info");  // pooled once: a layout table looks up thousands of texts
+    const Value info = rt.globals().get(info_name);
     Value stored = info.is_table() ? info.table()->get(key) : Value();
     if (!stored.truthy()) {
         rt.log_error({Value("Can't find k:" + plain_text(key) + "   in table text!")});
