@@ -270,8 +270,13 @@ void arena_donate(char* pages, std::size_t size) noexcept {
 }
 
 void* take_pages(std::size_t size) noexcept {
+#ifdef GAMELAYER_ASAN
+    (void)size;
+    return nullptr;
+#else
     if (size == 0 || size > kHugePage / 2) return nullptr;
     return registry().slabs.take(order_of(std::bit_ceil(std::max(size, kFirstChunk))));
+#endif
 }
 
 void give_pages(void* pages, std::size_t size) noexcept {

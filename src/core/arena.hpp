@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 // Built with AddressSanitizer: the layer's own allocators tell it what is free, or step aside.
 #if defined(__SANITIZE_ADDRESS__)
@@ -56,10 +57,43 @@ void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept;
 // for, and are unmapped once nothing in them is alive. Without an open arena they are unmapped now.
 void arena_donate(char* pages, std::size_t size) noexcept;
 // `size` bytes (at most half a huge page) cut from the huge pages the arenas' chunks come from, for
-// memory that readings use beside their arenas; null when none can be had. give_pages takes them
+// memory that readings use beside their arenas; null when none can be had, and always built with
+// AddressSanitizer (the heap's red zones then catch what runs past a buffer). give_pages takes them
 // back, with the same size.
 void* take_pages(std::size_t size) noexcept;
 void give_pages(void* pages, std::size_t size) noexcept;
+// An allocator that takes a block of 8 KB up to half a huge page from take_pages (none to be had is
+// bad_alloc) and any other from the heap: for the buffers a reading grows as it goes, so that what
+// it lets go of is cut again into the chunks of the readings after it.
+template <class T>
+struct PageRoom {
+    using value_type = T;
+    PageRoom() = default;
+    template <class U>
+    PageRoom(const PageRoom<U>&) noexcept {}
+    static bool in_pages(std::size_t bytes) noexcept {
+#ifdef GAMELAYER_ASAN
+        (void)bytes;
+        return false;  // the heap, whose red zones catch what runs past a buffer
+#else
+        return bytes >= (std::size_t{8} << 10) && bytes <= kHugePage / 2;
+#endif
+    }
+    T* allocate(std::size_t n) {
+        if (n > kHugePage / sizeof(T)) return static_cast<T*>(::operator new(n * sizeof(T)));
+        const std::size_t bytes = n * sizeof(T);
+        if (!in_pages(bytes)) return static_cast<T*>(::operator new(bytes));
+        if (void* p = take_pages(bytes)) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n <= kHugePage / sizeof(T) && in_pages(n * sizeof(T)))
+            give_pages(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
+    bool operator==(const PageRoom&) const noexcept { return true; }
+};
 // Whether `chunk` is the number of a reading arena's chunk in use.
 bool arena_chunk(std::uint32_t chunk) noexcept;
 // The object at `p` of chunk `chunk` is freed (`size`: the bytes at `p` no longer to be touched).

@@ -243,10 +243,23 @@ private:
                                 (b * 0xBF58476D1CE4E5B9ull) ^ (c * 0xD6E8FEB86659FD93ull);
         if (!long_texts_) long_texts_ = take_long_cache();
         CacheSlot& slot = long_texts_->slot(x * 0x9E3779B97F4A7C15ull);
-        if (holds(slot, bytes, head, tail)) return slot;
+        if (++long_looks_ == kLongWindow) seldom_repeated();
+        if (holds(slot, bytes, head, tail)) {
+            ++long_hits_;
+            return slot;
+        }
         fill(slot, bytes, head, tail, false);
         slot.reserved = false;
         return slot;
+    }
+
+    // Texts of 25 to 40 bytes that hardly ever repeat (a description of its own in every row) skip
+    // the cache for a while: filling its slots would only let go of texts read long before. The
+    // cache is tried again after that, for the rows that come next.
+    static constexpr std::uint32_t kLongWindow = 4096, kLongSkipped = 15 * kLongWindow;
+    [[gnu::noinline]] void seldom_repeated() noexcept {
+        if (long_hits_ < kLongWindow / 16) long_skip_ = kLongSkipped;
+        long_looks_ = long_hits_ = 0;
     }
 
     // The large cache is kept, emptied, for the next reading that needs one: start-up reads dozens of
@@ -296,6 +309,10 @@ private:
     // the pool), shared through the cache with the rows that repeat it up to the pool's length.
     Value value_text(std::string_view bytes) {
         if (bytes.size() > String::kPooledLimit) return Value(String::make_unpooled(bytes));
+        if (bytes.size() > 24 && long_skip_ > 0) {
+            --long_skip_;
+            return Value(String::make_unpooled(bytes));
+        }
         return Value(cached<true>(bytes).text);
     }
 
@@ -833,7 +850,7 @@ private:
         EntryBuffer& operator=(EntryBuffer&&) = delete;
         ~EntryBuffer() {
             clear();
-            ::operator delete(data_);
+            if (data_) detail::PageRoom<Table::Entry>().deallocate(data_, capacity_);
         }
         std::size_t size() const noexcept { return size_; }
         Table::Entry* data() noexcept { return data_; }
@@ -863,9 +880,9 @@ private:
         // A value is its bits: entries move to larger room as bytes.
         void grow() {
             const std::size_t capacity = capacity_ < 16 ? 16 : capacity_ * 2;
-            auto* room = static_cast<Table::Entry*>(::operator new(capacity * sizeof(Table::Entry)));
+            Table::Entry* const room = detail::PageRoom<Table::Entry>().allocate(capacity);
             if (size_) std::memcpy(static_cast<void*>(room), static_cast<const void*>(data_), size_ * sizeof(Table::Entry));
-            ::operator delete(data_);
+            if (data_) detail::PageRoom<Table::Entry>().deallocate(data_, capacity_);
             data_ = room;
             capacity_ = capacity;
         }
@@ -889,7 +906,7 @@ private:
         EntryBuffer literal;
         std::vector<Expr> ordered;  // key, value pairs
         bool in_order = false;
-        std::vector<Later> later;
+        std::vector<Later, detail::PageRoom<Later>> later;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // of the literal fields from the first stand-in on
         Expr spare;  // a nested constructor that is not a literal, read by the fast path
 
@@ -1305,9 +1322,11 @@ private:
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<TextCache<kLargeValueCacheSize>> large_values_;  // a large text's short value texts
     std::unique_ptr<LongCache> long_texts_;
+    std::uint32_t long_looks_ = 0, long_hits_ = 0;  // of the large cache, in the window at hand
+    std::uint32_t long_skip_ = 0;                   // value texts that go past it still
     std::vector<char> unescaped_;     // the bytes of a text with escapes read on the fast path:
     std::size_t unescaped_size_ = 0;  // the first unescaped_size_ of unescaped_
-    std::vector<std::uint64_t> key_set_;  // the key bits of a large constructor, to tell repeated keys
+    std::vector<std::uint64_t, detail::PageRoom<std::uint64_t>> key_set_;  // the key bits of a large constructor
     std::vector<const String*> long_keys_;  // the text keys of a constructor too long to be pooled
 };
 

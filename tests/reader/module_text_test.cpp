@@ -271,6 +271,24 @@ TEST_F(ReaderTest, LongValueTextsAreSharedAndServeAsKeys) {
     EXPECT_TRUE(rt.global("z").table()->key_at(0).string_object()->interned());
 }
 
+TEST_F(ReaderTest, LongValueTextsThatSeldomRepeatAreReadAsWrittenAndSharingComesBack) {
+    // Thousands of rows with a description of their own, then a long run of rows that all repeat one:
+    // every text reads as written, and by the end the repeated one is shared again.
+    std::string text = "x = {}\n";
+    const int unique = 8192, repeated = 70000;
+    for (int i = 0; i < unique; ++i) text += "x[" + std::to_string(i) + "] = {d = \"a description of row " + std::to_string(100000 + i) + " only\"}\n";
+    for (int i = unique; i < unique + repeated; ++i) text += "x[" + std::to_string(i) + "] = {d = \"the description all these rows share\"}\n";
+    ASSERT_EQ(run(text), "");
+    const Value xv = rt.global("x");
+    const Table* x = xv.table();
+    ASSERT_EQ(x->size(), static_cast<std::size_t>(unique + repeated));
+    for (int i = 0; i < unique; i += 7)
+        ASSERT_EQ(x->get(i).table()->get("d").str(), "a description of row " + std::to_string(100000 + i) + " only");
+    for (int i = unique; i < unique + repeated; i += 7) ASSERT_EQ(x->get(i).table()->get("d").str(), "the description all these rows share");
+    const int last = unique + repeated - 1;
+    EXPECT_EQ(x->get(last).table()->get("d").string_object(), x->get(last - 1).table()->get("d").string_object());
+}
+
 // Numbers inside tables are read to the same bits as anywhere else.
 TEST_F(ReaderTest, NumbersInTablesAreExact) {
     const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
