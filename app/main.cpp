@@ -12,6 +12,7 @@
 
 #include "console/commands.hpp"
 #include "console/console_host.hpp"
+#include "core/arena.hpp"
 #include "gamelayer/modules.hpp"
 #include "gamelayer/host.hpp"
 #include "gamelayer/runtime.hpp"
@@ -117,21 +118,13 @@ int check(Runtime& rt, ConsoleTally& tally) {
     return problems == 0 ? 0 : 1;
 }
 
-// Built with AddressSanitizer the runtime is taken down as usual, so that the leak check at exit
-// still sees everything freed.
-#if defined(__SANITIZE_ADDRESS__)
-#define GAMELAYER_TAKE_DOWN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GAMELAYER_TAKE_DOWN 1
-#endif
-#endif
-
 // The end of a command once the runtime is made: what was printed is flushed and the process ends
 // there, without taking the runtime down. The system takes all of its memory back at once, where
-// freeing the tables one by one would cost about a tenth of the time of a start-up.
+// freeing the tables one by one would cost about a tenth of the time of a start-up. Built with
+// AddressSanitizer the runtime is taken down as usual, so that the leak check at exit still sees
+// everything freed.
 int finish(int code) {
-#ifdef GAMELAYER_TAKE_DOWN
+#ifdef GAMELAYER_ASAN
     return code;
 #else
     std::cout.flush();

@@ -25,7 +25,6 @@ struct ReadBuffer {
     char* data = nullptr;
     std::size_t capacity = 0;
     bool in_use = false;
-    bool pages = false;  // cut from the arenas' huge pages (else from the heap)
 };
 constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
 
@@ -58,19 +57,18 @@ MappedFile::MappedFile(const std::filesystem::path& file) {
         ReadBuffer& kept = read_buffer();
         if (!kept.in_use && size <= kKeptBuffer) {
             if (kept.capacity < size) {
-                // In the huge pages the reading arenas cut their chunks from (else on the heap).
+                // In the huge pages the reading arenas cut their chunks from.
                 const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(size, 64 << 10));
-                char* more = static_cast<char*>(detail::take_pages(capacity));
-                const bool pages = more != nullptr;
-                if (!pages) more = static_cast<char*>(::operator new(capacity, std::nothrow));
+                char* more = nullptr;
+                try {
+                    more = detail::PageRoom<char>().allocate(capacity);
+                } catch (const std::bad_alloc&) {
+                    // no room: the file gets memory of its own below
+                }
                 if (more) {
-                    if (kept.pages)
-                        detail::give_pages(kept.data, kept.capacity);
-                    else
-                        ::operator delete(kept.data);
+                    if (kept.data) detail::PageRoom<char>().deallocate(kept.data, kept.capacity);
                     kept.data = more;
                     kept.capacity = capacity;
-                    kept.pages = pages;
                 }
             }
             if (kept.capacity >= size) {
