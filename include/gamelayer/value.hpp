@@ -30,7 +30,9 @@ namespace detail {
 
 struct RefCounted {
     mutable std::uint32_t refs = 0;
-    std::uint32_t chunk = 0;  // where the object's memory is: 0 the heap, else a reading arena's chunk
+    // Where the object's memory is: 0 the heap, else a reading arena's chunk (for a pooled text, its
+    // place in the pool instead: its memory is the pool's).
+    std::uint32_t chunk = 0;
 };
 
 struct CycleCollector;
@@ -332,6 +334,9 @@ public:
                !entries_[pos].value.is_nil();
     }
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // A hint for a search for this number key to come: the place in the index where it starts is
+    // fetched into the processor's cache meanwhile (a large table's index is mostly out of it).
+    void prefetch(const Value& key) const noexcept;
     // How many slots of the index a search for the key looks at (0 for a table small enough to be
     // searched without one): how well the hash spreads the keys, for tests and benchmarks.
     std::size_t probes(const Value& key) const;

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <random>
 #include <unordered_map>
+
+#include <sys/mman.h>
 
 #include "core/arena.hpp"
 #include "gamelayer/value.hpp"
@@ -20,17 +23,21 @@ namespace gamelayer {
 namespace {
 
 
-// The pool of short texts: open addressing with linear probing. A removed text leaves a marker
-// behind, so removing one needs no look at any other text; the markers go when the pool is next
-// rebuilt, which happens when texts and markers together fill three quarters of it. A slot holds
-// the text's address in its low 48 bits and the upper 16 bits of the text's (32-bit) hash above
-// them, so a probe that meets another text mostly tells so without loading that text.
+// The pool of short texts: open addressing with linear probing over two arrays, one byte per slot
+// (free, a removed text's marker, or seven bits of the text's hash) and the texts' addresses. A
+// probe reads the bytes, a ninth of the pool's memory and mostly in the processor's cache, and
+// loads an address and its text only where the byte matches: a text met for the first time is
+// placed with no load from the addresses. A pooled text keeps its slot in its `chunk` field (its
+// memory is the text slots'), so removing it writes the slot's byte without a search. The markers go
+// when the pool is next rebuilt, which happens when texts and markers together fill three quarters
+// of it. A large pool's addresses are in huge pages, whose mappings the processor keeps in few
+// entries of its address cache, as the probes of a large reading land all over them.
 // It is never destroyed, so texts held in static storage may outlive main safely. The layer runs on
 // one thread (the host's calling thread).
 class Pool {
 public:
     String* find(std::string_view bytes, std::size_t hash) const {
-        if (slots_.empty()) return nullptr;
+        if (size_ == 0) return nullptr;
         std::size_t unused;
         return probe(bytes, hash, unused);
     }
@@ -38,21 +45,19 @@ public:
     // into: for an insert_at with no other change to the pool in between. There is room for one
     // more text.
     String* find_for_insert(std::string_view bytes, std::size_t hash, std::size_t& at) {
-        if ((count_ + removed_ + 1) * 4 > slots_.size() * 3) rebuild();
+        if ((count_ + removed_ + 1) * 4 > size_ * 3) rebuild();
         return probe(bytes, hash, at);
     }
     // `s` into the slot find_for_insert gave for its bytes.
     void insert_at(std::size_t at, String* s) {
-        if (slots_[at] == kRemoved) --removed_;
-        slots_[at] = slot_of(s);
+        if (marks_[at] == kRemoved) --removed_;
+        marks_[at] = mark_of(s->hash());
+        texts_.texts[at] = s;
+        s->chunk = static_cast<std::uint32_t>(at);
         ++count_;
     }
     void erase(String* s) {
-        const std::size_t mask = slots_.size() - 1;
-        const std::uint64_t mine = slot_of(s);
-        std::size_t i = s->hash() & mask;
-        while (slots_[i] != mine) i = (i + 1) & mask;
-        slots_[i] = kRemoved;
+        marks_[s->chunk] = kRemoved;
         --count_;
         ++removed_;
     }
@@ -60,49 +65,82 @@ public:
 private:
     // The text with these bytes, or null with `at` the first marker or free slot the probe met.
     String* probe(std::string_view bytes, std::size_t hash, std::size_t& at) const {
-        const std::size_t mask = slots_.size() - 1;
-        const std::uint64_t tag = tag_of(hash);
+        const std::size_t mask = size_ - 1;
+        const std::uint8_t mark = mark_of(hash);
         std::size_t marker = kNoSlot;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const std::uint64_t slot = slots_[i];
-            if (slot == kFree) {
+            const std::uint8_t m = marks_[i];
+            if (m == kFree) {
                 at = marker != kNoSlot ? marker : i;
                 return nullptr;
             }
-            if (slot == kRemoved) {
+            if (m == kRemoved) {
                 if (marker == kNoSlot) marker = i;
                 continue;
             }
-            if ((slot & kTagMask) != tag) continue;
-            String* s = text_of(slot);
+            if (m != mark) continue;
+            String* s = texts_.texts[i];
             if (s->hash() == hash && s->view() == bytes) return s;
         }
     }
-    static constexpr std::uint64_t kFree = 0;
-    static constexpr std::uint64_t kRemoved = 1;  // no text is at address 1
+    static constexpr std::uint8_t kFree = 0;
+    static constexpr std::uint8_t kRemoved = 1;
     static constexpr std::size_t kNoSlot = ~std::size_t{0};
-    static constexpr std::uint64_t kTagMask = ~((std::uint64_t{1} << 48) - 1);
-    static std::uint64_t tag_of(std::size_t hash) noexcept { return (static_cast<std::uint64_t>(hash) >> 16) << 48; }
-    static std::uint64_t slot_of(const String* s) noexcept {
-        return reinterpret_cast<std::uintptr_t>(s) | tag_of(s->hash());
+    // The hash's top seven bits (the slot comes from its low ones), with the top bit set.
+    static std::uint8_t mark_of(std::size_t hash) noexcept {
+        return static_cast<std::uint8_t>(0x80u | (static_cast<std::uint32_t>(hash) >> 25));
     }
-    static String* text_of(std::uint64_t slot) noexcept { return reinterpret_cast<String*>(slot & ~kTagMask); }
+
+    // Memory for the addresses of `slots` slots: in huge pages when it fills at least one.
+    struct Room {
+        String** texts = nullptr;
+        std::size_t bytes = 0;  // mapped, or 0 for the heap
+        Room() = default;
+        explicit Room(std::size_t slots) {
+            const std::size_t size = slots * sizeof(String*);
+            if (size >= detail::kHugePage && size % detail::kHugePage == 0) {
+                texts = reinterpret_cast<String**>(detail::map_huge_pages(size));
+                if (texts) bytes = size;
+            }
+            if (!texts) texts = static_cast<String**>(::operator new(size));
+        }
+        void free() noexcept {
+            if (bytes)
+                ::munmap(texts, bytes);
+            else
+                ::operator delete(texts);
+            texts = nullptr;
+        }
+    };
+
     // Without the markers, twice as large when the texts alone fill half of it.
     void rebuild() {
-        std::size_t size = std::max<std::size_t>(1024, slots_.size());
+        std::size_t size = std::max<std::size_t>(1024, size_);
         while ((count_ + 1) * 2 > size) size *= 2;
-        std::vector<std::uint64_t> old(size, kFree);
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const std::uint64_t slot : old) {
-            if (slot == kFree || slot == kRemoved) continue;
-            std::size_t i = text_of(slot)->hash() & mask;
-            while (slots_[i] != kFree) i = (i + 1) & mask;
-            slots_[i] = slot;
+        Room fresh(size);
+        String** const texts = fresh.texts;
+        auto marks = std::make_unique<std::uint8_t[]>(size);  // all free
+        const std::size_t mask = size - 1;
+        constexpr std::size_t kAhead = 16;  // the texts a few slots on are fetched while these move
+        for (std::size_t at = 0; at < size_; ++at) {
+            if (at + kAhead < size_ && marks_[at + kAhead] >= 0x80u) __builtin_prefetch(texts_.texts[at + kAhead]);
+            if (marks_[at] < 0x80u) continue;
+            String* s = texts_.texts[at];
+            std::size_t i = s->hash() & mask;
+            while (marks[i] != kFree) i = (i + 1) & mask;
+            marks[i] = marks_[at];
+            texts[i] = s;
+            s->chunk = static_cast<std::uint32_t>(i);
         }
+        if (texts_.texts) texts_.free();
+        texts_ = fresh;
+        marks_ = std::move(marks);
+        size_ = size;
         removed_ = 0;
     }
-    std::vector<std::uint64_t> slots_;
+    Room texts_;
+    std::unique_ptr<std::uint8_t[]> marks_;
+    std::size_t size_ = 0;
     std::size_t count_ = 0;
     std::size_t removed_ = 0;
 };
@@ -117,7 +155,6 @@ Pool& pool() {
 // and keeps its blocks for reuse. Built with AddressSanitizer, texts come from the heap instead.
 class TextSlots {
 public:
-    static constexpr std::uint32_t kChunk = 0xFFFFFFFFu;  // the `chunk` of a text in a slot
     void* take(std::size_t bytes) {
         const std::size_t size_class = (bytes + 7) / 8;
         if (void* p = free_[size_class]) {
@@ -239,15 +276,13 @@ StringRef String::made(std::string_view bytes, bool intern) {
     }
     // A pooled text is shared by whatever reads the same bytes later, across reloads: it lives in
     // the text slots, so that it keeps no reading arena's chunk alive. A longer text belongs to what
-    // was read with it.
+    // was read with it. A pooled text's `chunk` is its place in the pool, set as it goes in.
     std::uint32_t chunk = 0;
     void* mem = nullptr;
-    if (intern && kTextSlots) {
+    if (intern && kTextSlots)
         mem = text_slots().take(sizeof(String) + bytes.size());
-        chunk = TextSlots::kChunk;
-    } else if (!intern) {
+    else if (!intern)
         mem = detail::arena_allocate(sizeof(String) + bytes.size(), chunk);
-    }
     if (!mem) mem = ::operator new(sizeof(String) + bytes.size());
     String* s = new (mem) String();
     s->chunk = chunk;
@@ -263,13 +298,14 @@ StringRef String::made(std::string_view bytes, bool intern) {
 }
 
 void String::destroy(String* s) noexcept {
-    if (s->interned_) pool().erase(s);
+    const bool pooled = s->interned_;
+    if (pooled) pool().erase(s);
     const std::uint32_t chunk = s->chunk;
     const std::size_t size = sizeof(String) + s->size_;
     s->~String();
-    if (chunk == TextSlots::kChunk)
+    if (pooled && kTextSlots)
         text_slots().give(s, size);
-    else if (chunk)
+    else if (!pooled && chunk)
         detail::arena_free(chunk, s, size);
     else
         ::operator delete(s);
@@ -876,6 +912,11 @@ std::size_t Table::probes(const Value& key) const {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty || (entries_[at].key == key && !entries_[at].value.is_nil())) return count;
     }
+}
+
+void Table::prefetch(const Value& key) const noexcept {
+    if (index_ == nullptr || !key.is_number()) return;
+    __builtin_prefetch(index_ + (number_hash(key.number()) & index_mask()));
 }
 
 std::vector<Value> Table::keys() const {

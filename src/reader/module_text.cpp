@@ -13,6 +13,8 @@ void ProgramDeleter::operator()(Program* p) const noexcept { delete p; }
 namespace {
 // A run of assignments root[key] this long makes room in its table first.
 constexpr std::size_t kManyRows = 64;
+// How many statements ahead a row's place in its table is fetched, in such a run.
+constexpr std::size_t kRowsAhead = 8;
 }  // namespace
 
 void run_program(Runtime& rt, Program& program) {
@@ -26,6 +28,7 @@ void run_program(Runtime& rt, Program& program) {
         try {
             if (rows_left > 0) {
                 --rows_left;
+                if (rows_left >= kRowsAhead) runner.prefetch_row(*(at + kRowsAhead));
             } else if (s.has_key() && !s.target()) {
                 auto next = at + 1;
                 while (next != end && next->has_key() && !next->target() && next->root.same_bits(s.root)) ++next;

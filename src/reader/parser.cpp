@@ -105,6 +105,14 @@ private:
     // A field name of the constructor read last at some depth, by place: the name the next
     // constructor there is likely to have at the same place. Names of up to sixteen bytes are
     // compared as two words, and so is "name = " where it fits in them.
+    // The short value texts a row's field has had lately (written plainly in double quotes): how
+    // many, how many of them were new (in neither the cache nor the pool), and how many more the
+    // field takes as texts of its own.
+    struct FieldTexts {
+        std::uint16_t looks = 0, fresh = 0;
+        std::uint32_t own = 0;
+    };
+
     struct ShapeName {
         StringRef name;
         Value key;                                   // the name as a key
@@ -113,6 +121,7 @@ private:
         std::uint64_t assign_head = 0, assign_tail = 0;            // "name = " likewise, when it fits in
         std::uint64_t assign_head_mask = 0, assign_tail_mask = 0;  // sixteen bytes (no mask otherwise)
         std::size_t assign_size = 0;                               // the bytes of "name = "
+        FieldTexts texts;                                          // how the field's texts are taken
 
         // `bytes` into two words and which of their bytes they fill.
         static void words(std::string_view bytes, std::uint64_t& a, std::uint64_t& b, std::uint64_t& a_mask, std::uint64_t& b_mask) {
@@ -127,6 +136,7 @@ private:
         void set(const StringRef& n) {
             name = n;
             key = Value(n);
+            texts = FieldTexts();
             head = tail = head_mask = tail_mask = 0;
             assign_head = assign_tail = assign_head_mask = assign_tail_mask = 0;
             const std::string_view v = n->view();
@@ -314,6 +324,27 @@ private:
             return Value(String::make_unpooled(bytes));
         }
         return Value(cached<true>(bytes).text);
+    }
+
+    // A short value text of a row's field. A field whose texts are nearly all new (a name of its
+    // own in every row) takes them as texts of their own for a while, past the cache and the pool,
+    // where each would cost a miss of the processor's caches to place and another to remove. Its
+    // texts are looked at again after that, for the rows that come next.
+    static constexpr std::uint16_t kFieldWindow = 256;
+    static constexpr std::uint32_t kFieldOwn = 15 * kFieldWindow;
+    Value field_text(std::string_view bytes, FieldTexts& f) {
+        if (f.own > 0) {
+            --f.own;
+            return Value(String::make_unpooled(bytes));
+        }
+        CacheSlot& slot = cached<true>(bytes);
+        // Held by the cache alone: made just now (or let go of by all that read it before).
+        if (slot.text->refs == 1) ++f.fresh;
+        if (++f.looks == kFieldWindow) {
+            if (f.fresh >= kFieldWindow - kFieldWindow / 16) f.own = kFieldOwn;
+            f.looks = f.fresh = 0;
+        }
+        return Value(slot.text);
     }
 
     Stmt parse_statement() {
@@ -675,7 +706,7 @@ private:
 
     // The commonest values of a row, a number or a text without escapes in double quotes, read
     // where they stand; anything else through fast_value.
-    [[gnu::always_inline]] bool quick_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth) {
+    [[gnu::always_inline]] bool quick_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth, FieldTexts* field = nullptr) {
         const char* p = s.p;
         if (p < end_) {
             if (cls(*p) & kDigit) {
@@ -686,7 +717,8 @@ private:
             } else if (*p == '"') {
                 const char* q = string_stop(p + 1, end_, '"');
                 if (q < end_ && *q == '"') {
-                    out = value_text(std::string_view(p + 1, static_cast<std::size_t>(q - p - 1)));
+                    const std::string_view bytes(p + 1, static_cast<std::size_t>(q - p - 1));
+                    out = field && bytes.size() <= 24 ? field_text(bytes, *field) : value_text(bytes);
                     s.p = q + 1;
                     return true;
                 }
@@ -1076,7 +1108,7 @@ private:
             // The rows of a large module repeat their keys, written "name = literal, ": while the
             // fields are named as those of the constructor read before at this depth, they are
             // read here. Anything else goes on below, from the field at hand.
-            const ShapeName* const names = shape.data();  // the shape does not change in this loop
+            ShapeName* const names = shape.data();  // the shape does not change in this loop
             const std::size_t named = shape.size();
             // Only while the fields go straight into the table: a field read at run time ends it.
             bool shaped = collected.later.empty() && !collected.in_order;
@@ -1089,7 +1121,7 @@ private:
                 s.p = r;
                 Table::Entry& e = fields.emplace_back();
                 bool value_const = true;
-                if (!quick_value(s, e.value, spare, value_const, depth)) {  // `s` as it was
+                if (!quick_value(s, e.value, spare, value_const, depth, &names[field_at].texts)) {  // `s` as it was
                     s.p = field;
                     fields.pop_back();
                     break;

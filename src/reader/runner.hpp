@@ -91,6 +91,12 @@ public:
         if (t && t->empty() && !t->guarded() && !t->locked()) t->reserve(rows);
     }
 
+    // A row to be assigned a few statements on: where its table's index will be searched is
+    // fetched meanwhile.
+    void prefetch_row(const Stmt& s) const {
+        if (const Table* t = rt_.globals().get(s.root).table()) t->prefetch(s.key);
+    }
+
     // The target's containers and key are reached first, then the value is computed, as stock readers do.
     void run(Stmt& s) {
         if (s.is_call()) {

@@ -227,6 +227,25 @@ TEST(ShortTexts, PooledWhileHeldAndFoundAgainAfterRemovals) {
     EXPECT_NE(String::make(long_text).get(), String::make(long_text).get());
 }
 
+// A pool grown past the size of a huge page (hundreds of thousands of texts, as a large reading
+// holds) finds each held text and none of those dropped, as texts come and go and it grows again.
+TEST(ShortTexts, ALargePoolFindsWhatIsHeldAsItGrows) {
+    const auto name = [](int i) { return "large pool " + std::to_string(i); };
+    const auto found = [](const std::string& bytes) { return String::find_interned(bytes, String::hash_bytes(bytes)); };
+    constexpr int kTexts = 300000;
+    std::vector<StringRef> held;
+    held.reserve(kTexts);
+    for (int i = 0; i < kTexts / 2; ++i) held.push_back(String::make(name(i)));
+    for (int i = 0; i < kTexts / 2; i += 3) held[static_cast<std::size_t>(i)] = StringRef();
+    for (int i = kTexts / 2; i < kTexts; ++i) held.push_back(String::make(name(i)));  // grows with markers left
+    for (int i = 0; i < kTexts; ++i) {
+        const std::string bytes = name(i);
+        ASSERT_EQ(found(bytes), held[static_cast<std::size_t>(i)].get()) << bytes;
+    }
+    for (int i = 0; i < kTexts; i += 2) held[static_cast<std::size_t>(i)] = StringRef();
+    for (int i = 0; i < kTexts; ++i) ASSERT_EQ(found(name(i)), held[static_cast<std::size_t>(i)].get()) << i;
+}
+
 // A text of its own with the bytes of a short one: equal to it, and pooled when it becomes a key.
 TEST(ShortTexts, UnpooledTextsAreEqualAndBecomeKeysPooled) {
     const std::string bytes = "a value text read from a row";

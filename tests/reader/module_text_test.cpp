@@ -289,6 +289,37 @@ TEST_F(ReaderTest, LongValueTextsThatSeldomRepeatAreReadAsWrittenAndSharingComes
     EXPECT_EQ(x->get(last).table()->get("d").string_object(), x->get(last - 1).table()->get("d").string_object());
 }
 
+TEST_F(ReaderTest, ShortFieldTextsThatNeverRepeatAreReadAsWrittenAndSharingComesBack) {
+    // Rows with a short name of their own beside a kind that a few texts repeat, then a long run of
+    // rows that all repeat one name: every text reads as written and equals the text with its bytes,
+    // the kinds stay one pooled text each, and by the end the repeated name is shared again.
+    std::string text = "x = {}\n";
+    const int unique = 6000, repeated = 8000;
+    const auto kind = [](int i) { return "kind " + std::to_string(i % 3); };
+    for (int i = 0; i < unique; ++i)
+        text += "x[" + std::to_string(i) + "] = {n = \"row " + std::to_string(i) + "\", k = \"" + kind(i) + "\"}\n";
+    for (int i = unique; i < unique + repeated; ++i) text += "x[" + std::to_string(i) + "] = {n = \"one name\", k = \"" + kind(i) + "\"}\n";
+    ASSERT_EQ(run(text), "");
+    const Value xv = rt.global("x");
+    const Table* x = xv.table();
+    ASSERT_EQ(x->size(), static_cast<std::size_t>(unique + repeated));
+    for (int i = 0; i < unique + repeated; ++i) {
+        const Table* row = x->get(i).table();
+        const std::string name = i < unique ? "row " + std::to_string(i) : "one name";
+        ASSERT_EQ(row->get("n").str(), name);
+        ASSERT_TRUE(row->get("n") == Value(name)) << i;
+        ASSERT_EQ(row->get("k").string_object(), x->get(i % 3).table()->get("k").string_object()) << i;
+        ASSERT_TRUE(row->get("k").string_object()->interned()) << i;
+    }
+    const int last = unique + repeated - 1;
+    EXPECT_EQ(x->get(last).table()->get("n").string_object(), x->get(last - 1).table()->get("n").string_object());
+    // A name read as a text of its own becomes a key as the pooled text.
+    TableRef by_name = Table::make();
+    by_name->set(x->get(unique - 1).table()->get("n"), Value(1));
+    EXPECT_TRUE(by_name->key_at(0).string_object()->interned());
+    EXPECT_EQ(by_name->get("row " + std::to_string(unique - 1)).number(), 1);
+}
+
 // Numbers inside tables are read to the same bits as anywhere else.
 TEST_F(ReaderTest, NumbersInTablesAreExact) {
     const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
