@@ -261,6 +261,19 @@ private:
     NativeFn fn_;
 };
 
+namespace detail {
+// Keys that many tables hold in one order (the rows of a module text): such a table keeps its values
+// and a reference to them. Made once and never changed; freed with the last reference.
+struct Shape {
+    std::uint32_t refs = 0;
+    std::uint32_t size = 0;
+    Value* keys() noexcept { return reinterpret_cast<Value*>(this + 1); }
+    const Value* keys() const noexcept { return reinterpret_cast<const Value*>(this + 1); }
+};
+}  // namespace detail
+
+class TableShape;
+
 // Keys are numbers or texts (any non-nil, non-NaN value is accepted; -0 is stored as 0).
 // Walks follow insertion order; a key removed and stored again moves to the end.
 class Table : public detail::RefCounted {
@@ -294,6 +307,10 @@ public:
     // nothing. `tables`: whether a key or a value may be a table; a caller that knows there is none
     // passes false, and the cycle collector then does not look through the entries.
     static TableRef make_from(Entry* from, std::size_t n, bool tables = true);
+    // Likewise for entries whose keys are the shape's, in its order (as many): the table keeps the
+    // values and shares the keys. It keeps them shared while values change; a key added or a
+    // change of its room gives it keys of its own first.
+    static TableRef make_shaped(const TableShape& shape, Entry* from, bool tables = true);
 
     // The first border: the largest n with 1..n all present.
     std::size_t length() const;
@@ -305,6 +322,13 @@ public:
     // Walk in insertion order. The callback gets (key, value); the table may not change during the walk.
     template <class F>
     void for_each(F&& f) const {
+        if (shaped_) {
+            const Value* const keys = shape()->keys();
+            const Value* const values = shaped_values();
+            for (std::size_t i = 0; i < entries_.size(); ++i)
+                if (!values[i].is_nil()) f(keys[i], values[i]);
+            return;
+        }
         for (const Entry& e : entries_)
             if (!e.value.is_nil()) f(e.key, e.value);
     }
@@ -325,13 +349,13 @@ public:
     // and checked again with holds_at before it is used.
     std::size_t position(std::string_view key) const { return find_text(key, String::hash_bytes(key)); }
     // The key of the entry at `pos` (nothing past the end).
-    Value key_at(std::size_t pos) const { return pos < entries_.size() ? entries_[pos].key : Value(); }
+    Value key_at(std::size_t pos) const { return pos < entries_.size() ? key_of(pos) : Value(); }
     // Whether the entry at `pos` holds exactly this key object and a value with these bits (an
     // object's bits are its address), not nothing. Keys are never repeated among the live entries, so
     // this is true exactly when a search for the key would still find that value there.
     bool holds_at(std::size_t pos, const Value& key, std::uint64_t value_bits) const noexcept {
-        return pos < entries_.size() && entries_[pos].key.same_bits(key) && entries_[pos].value.bits() == value_bits &&
-               !entries_[pos].value.is_nil();
+        return pos < entries_.size() && key_of(pos).same_bits(key) && value_of(pos).bits() == value_bits &&
+               !value_of(pos).is_nil();
     }
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // A hint for a search for this number key to come: the place in the index where it starts is
@@ -344,6 +368,34 @@ public:
 
 private:
     Table() = default;
+    // A table made with make_shaped keeps, in the room after its header, the shape's address and
+    // then its values; entries_ then counts them (and is never grown, searched through an index or
+    // walked as entries).
+    detail::Shape* shape() const noexcept { return *reinterpret_cast<detail::Shape* const*>(entries_.begin()); }
+    Value* shaped_values() const noexcept {
+        return reinterpret_cast<Value*>(const_cast<Entry*>(entries_.begin())) + 1;
+    }
+    const Value& key_of(std::size_t i) const noexcept { return shaped_ ? shape()->keys()[i] : entries_[i].key; }
+    const Value& value_of(std::size_t i) const noexcept { return shaped_ ? shaped_values()[i] : entries_[i].value; }
+    Value& value_of(std::size_t i) noexcept { return shaped_ ? shaped_values()[i] : entries_[i].value; }
+    // The first entry for which match(key, value) holds, or npos: the search without an index.
+    template <class F>
+    std::size_t linear_find(F&& match) const {
+        if (shaped_) {
+            const Value* const keys = shape()->keys();
+            const Value* const values = shaped_values();
+            for (std::size_t i = 0; i < entries_.size(); ++i)
+                if (match(keys[i], values[i])) return i;
+            return npos;
+        }
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (match(entries_[i].key, entries_[i].value)) return i;
+        return npos;
+    }
+    // Keys of its own in place of the shape's, in entries that can grow.
+    void unshape();
+    // Drops what the entries hold (the table is being freed) and leaves none.
+    void drop_entries() noexcept;
     std::size_t find(const Value& key) const;
     std::size_t find_text(std::string_view key, std::size_t hash) const;
     std::size_t find_number(double key) const;
@@ -388,6 +440,15 @@ private:
         void shrink_to(std::size_t n) noexcept;
         // The first n entries of the room were filled in place (the array was empty).
         void filled(std::size_t n) noexcept { size_ = static_cast<std::uint32_t>(n); }
+        // Takes over `size` entries at `heap` (room for `capacity`, from operator new) in place of
+        // room whose content the caller has moved out or dropped.
+        void adopt(Entry* heap, std::size_t size, std::size_t capacity) noexcept {
+            if (owned_) ::operator delete(data_);
+            data_ = heap;
+            size_ = static_cast<std::uint32_t>(size);
+            capacity_ = static_cast<std::uint32_t>(capacity);
+            owned_ = 1;
+        }
         std::vector<Entry> take();
 
     private:
@@ -410,9 +471,32 @@ private:
     // Whether a table was ever stored in it as a key or a value: without one, the cycle collector
     // finds nothing to follow among its entries and does not look.
     bool holds_tables_ : 1 = false;
+    bool shaped_ : 1 = false;  // made with make_shaped and not given keys of its own since
     std::uint8_t gc_color_ = 0;  // the cycle collector's colour of the table (see value.cpp)
     bool gc_buffered_ = false;   // in the collector's list of possible cycle roots
     friend struct detail::CycleCollector;
+};
+
+// Keys shared by the tables made with Table::make_shaped, held by reference.
+class TableShape {
+public:
+    TableShape() noexcept = default;
+    // The keys of these entries, in their order: distinct, pooled texts or numbers (-0 made 0).
+    TableShape(const Table::Entry* entries, std::size_t n);
+    TableShape(const TableShape& o) noexcept : s_(o.s_) {
+        if (s_) ++s_->refs;
+    }
+    TableShape& operator=(TableShape o) noexcept {
+        std::swap(s_, o.s_);
+        return *this;
+    }
+    ~TableShape() { release(s_); }
+    std::size_t size() const noexcept { return s_ ? s_->size : 0; }
+    static void release(detail::Shape* s) noexcept;
+
+private:
+    friend class Table;
+    detail::Shape* s_ = nullptr;
 };
 
 // Frees the tables that only refer to each other in cycles that nothing else holds. Reference

@@ -422,7 +422,10 @@ constexpr std::size_t kLinearLimit = 32;  // tables up to this many entries are 
 constexpr std::size_t kMaxEntries = 0x7FFFFFF0u;
 }  // namespace
 
-Table::~Table() { drop_index(); }
+Table::~Table() {
+    drop_entries();
+    drop_index();
+}
 
 void Table::drop_index() noexcept {
     if (index_) delete[] (index_ - 2);
@@ -471,6 +474,12 @@ struct CycleCollector {
     template <class F>
     static void children(Table* t, F&& f) {
         if (!t->holds_tables_) return;
+        if (t->shaped_) {  // the shape's keys are texts and numbers
+            const Value* const values = t->shaped_values();
+            for (std::size_t i = 0; i < t->entries_.size(); ++i)
+                if (Table* v = values[i].table()) f(v);
+            return;
+        }
         for (Table::Entry& e : t->entries_) {
             if (Table* k = e.key.table()) f(k);
             if (Table* v = e.value.table()) f(v);
@@ -546,9 +555,15 @@ struct CycleCollector {
     // Frees a table found garbage: the tables it holds are garbage too and are not counted down
     // (their counts no longer hold these references); texts and functions are released as usual.
     static void free_garbage(Table* t) noexcept {
-        for (Table::Entry& e : t->entries_) {
-            if (e.key.is_table()) e.key.bits_ = Value().bits_;
-            if (e.value.is_table()) e.value.bits_ = Value().bits_;
+        if (t->shaped_) {
+            Value* const values = t->shaped_values();
+            for (std::size_t i = 0; i < t->entries_.size(); ++i)
+                if (values[i].is_table()) values[i].bits_ = Value().bits_;
+        } else {
+            for (Table::Entry& e : t->entries_) {
+                if (e.key.is_table()) e.key.bits_ = Value().bits_;
+                if (e.value.is_table()) e.value.bits_ = Value().bits_;
+            }
         }
         free_memory(t);
     }
@@ -625,7 +640,7 @@ void Table::destroy(Table* t) noexcept {
         // Still in the list of possible roots: release what it holds now, free the memory when the
         // collector next walks the list.
         next->gc_color_ = kFreed;
-        next->entries_.shrink_to(0);
+        next->drop_entries();
         next->drop_index();
     }
     freeing = false;
@@ -669,7 +684,85 @@ void Table::EntryArray::grow_to(std::size_t n) {
     owned_ = 1;
 }
 
+TableShape::TableShape(const Table::Entry* entries, std::size_t n) {
+    if (n > kMaxEntries) throw Error("table overflow");
+    auto* shape = static_cast<detail::Shape*>(::operator new(sizeof(detail::Shape) + n * sizeof(Value)));
+    shape->refs = 1;
+    shape->size = static_cast<std::uint32_t>(n);
+    for (std::size_t i = 0; i < n; ++i) new (shape->keys() + i) Value(entries[i].key);
+    s_ = shape;
+}
+
+void TableShape::release(detail::Shape* s) noexcept {
+    if (!s || --s->refs != 0) return;
+    for (std::size_t i = 0; i < s->size; ++i) s->keys()[i].~Value();
+    ::operator delete(s);
+}
+
+TableRef Table::make_shaped(const TableShape& shape, Entry* from, bool tables) {
+    const std::size_t n = shape.size();
+    // A larger table is searched through an index of its entries.
+    if (n == 0 || n > kLinearLimit) return make_from(from, n, tables);
+    static_assert(sizeof(Table) % alignof(Value) == 0 && sizeof(Entry) == 2 * sizeof(Value));
+    // Room for the shape's address and the values: as for entries, half as many.
+    const std::size_t words = 1 + n;
+    std::uint32_t chunk = 0;
+    void* mem = detail::arena_allocate(sizeof(Table) + words * sizeof(Value), chunk);
+    if (!mem) mem = ::operator new(sizeof(Table) + words * sizeof(Value));
+    Table* t = new (mem) Table();
+    t->chunk = chunk;
+    TableRef ref(t);
+    auto* const room = reinterpret_cast<detail::Shape**>(t + 1);
+    *room = shape.s_;
+    ++shape.s_->refs;
+    t->entries_.attach(reinterpret_cast<Entry*>(room), n);
+    t->entries_.filled(n);
+    t->shaped_ = true;
+    t->holds_tables_ = tables;
+    Value* const values = t->shaped_values();
+    for (std::size_t i = 0; i < n; ++i) {
+        // A value is its bits: moving it is copying them and leaving nothing behind. The key is the
+        // shape's too: its count goes down (the shape holds it).
+        values[i].bits_ = from[i].value.bits_;
+        from[i].value.bits_ = Value().bits_;
+        from[i].key.drop();
+        from[i].key.bits_ = Value().bits_;
+    }
+    t->live_ = static_cast<std::uint32_t>(n);
+    return ref;
+}
+
+void Table::unshape() {
+    const std::size_t n = entries_.size();
+    const std::size_t capacity = std::max<std::size_t>(4, n * 2);
+    auto* const fresh = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+    detail::Shape* const shape_of = shape();
+    const Value* const keys = shape_of->keys();
+    Value* const values = shaped_values();
+    for (std::size_t i = 0; i < n; ++i) {
+        new (&fresh[i].key) Value(keys[i]);
+        std::memcpy(static_cast<void*>(&fresh[i].value), static_cast<const void*>(values + i), sizeof(Value));
+    }
+    shaped_ = false;
+    entries_.adopt(fresh, n, capacity);  // the room after the header is not used again
+    TableShape::release(shape_of);
+}
+
+void Table::drop_entries() noexcept {
+    if (!shaped_) {
+        entries_.shrink_to(0);
+        return;
+    }
+    Value* const values = shaped_values();
+    for (std::size_t i = 0; i < entries_.size(); ++i) values[i].drop();
+    detail::Shape* const shape_of = shape();
+    shaped_ = false;
+    entries_.filled(0);
+    TableShape::release(shape_of);
+}
+
 void Table::reserve(std::size_t n) {
+    if (shaped_) unshape();
     entries_.reserve(n);
     if (n > kLinearLimit && (index_ ? index_mask() + 1 : 0) < n * 2) rebuild_index(std::bit_ceil(n * 2));
 }
@@ -688,31 +781,22 @@ std::size_t Table::find_text(std::string_view key, std::size_t hash) const {
         const String* pooled = String::find_interned(key, hash);
         return pooled ? find_pooled(pooled) : npos;
     }
-    const auto match = [&](const Entry& e) {
-        const String* s = e.key.string_object();
-        return s && !s->interned() && s->hash() == hash && s->view() == key && !e.value.is_nil();
+    const auto match = [&](const Value& k, const Value& v) {
+        const String* s = k.string_object();
+        return s && !s->interned() && s->hash() == hash && s->view() == key && !v.is_nil();
     };
-    if (index_ == nullptr) {
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (match(entries_[i])) return i;
-        return npos;
-    }
+    if (index_ == nullptr) return linear_find(match);
     const std::size_t mask = index_mask();
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
         if (at == kEmpty) return npos;
-        if (match(entries_[at])) return at;
+        if (match(entries_[at].key, entries_[at].value)) return at;
     }
 }
 
 std::size_t Table::find_pooled(const String* key) const {
-    if (index_ == nullptr) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            if (e.key.string_object() == key && !e.value.is_nil()) return i;
-        }
-        return npos;
-    }
+    if (index_ == nullptr)
+        return linear_find([key](const Value& k, const Value& v) { return k.string_object() == key && !v.is_nil(); });
     const std::size_t mask = index_mask();
     for (std::size_t slot = key->hash() & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
@@ -725,13 +809,8 @@ std::size_t Table::find_pooled(const String* key) const {
 std::size_t Table::find_number(double key) const { return find_number(key, index_ ? number_hash(key) : 0); }
 
 std::size_t Table::find_number(double key, std::size_t hash) const {
-    if (index_ == nullptr) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            if (e.key.is_number() && e.key.number() == key && !e.value.is_nil()) return i;
-        }
-        return npos;
-    }
+    if (index_ == nullptr)
+        return linear_find([key](const Value& k, const Value& v) { return k.is_number() && k.number() == key && !v.is_nil(); });
     const std::size_t mask = index_mask();
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
@@ -753,11 +832,7 @@ std::size_t Table::find(const Value& key) const {
         default: break;
     }
     const std::size_t h = key.hash();
-    if (index_ == nullptr) {
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].key == key && !entries_[i].value.is_nil()) return i;
-        return npos;
-    }
+    if (index_ == nullptr) return linear_find([&key](const Value& k, const Value& v) { return k == key && !v.is_nil(); });
     const std::size_t mask = index_mask();
     for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t at = index_[slot];
@@ -768,17 +843,17 @@ std::size_t Table::find(const Value& key) const {
 
 Value Table::get(const Value& key) const {
     const std::size_t at = find(key);
-    return at == npos ? Value() : entries_[at].value;
+    return at == npos ? Value() : value_of(at);
 }
 
 Value Table::get(std::string_view key) const {
     const std::size_t at = find_text(key, String::hash_bytes(key));
-    return at == npos ? Value() : entries_[at].value;
+    return at == npos ? Value() : value_of(at);
 }
 
 Value Table::get(double key) const {
     const std::size_t at = find_number(key);
-    return at == npos ? Value() : entries_[at].value;
+    return at == npos ? Value() : value_of(at);
 }
 
 void Table::index_insert(std::size_t entry) { index_insert(entry, entries_[entry].key.hash()); }
@@ -844,18 +919,19 @@ void Table::set(const Value& key_in, Value value) {
     const std::size_t at = key.is_number() ? find_number(key.number(), hash) : find(key);
     if (at != npos) {
         if (value.is_nil()) {
-            entries_[at].value = Value();
+            value_of(at) = Value();
             --live_;
             if (index_ && key.is_number() && key.number() >= 1 && key.number() <= static_cast<double>(index_[-1]))
                 index_[-1] = static_cast<std::uint32_t>(key.number()) - 1;
             if (entries_.size() > kLinearLimit && entries_.size() > 2 * live_ + 8) compact();
         } else {
             if (value.is_table()) holds_tables_ = true;
-            entries_[at].value = std::move(value);
+            value_of(at) = std::move(value);
         }
         return;
     }
     if (value.is_nil()) return;
+    if (shaped_) unshape();
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     if (key.is_table() || value.is_table()) holds_tables_ = true;
     entries_.push_back(Entry{std::move(key), std::move(value)});
@@ -866,6 +942,7 @@ void Table::set(const Value& key_in, Value value) {
 void Table::append_absent(Value key, Value value) {
     if (key.is_number() && key.number() == 0) key = Value(0.0);  // -0 is 0
     pooled_key(key);
+    if (shaped_) unshape();
     if (entries_.size() >= kMaxEntries) throw Error("table overflow");
     const std::size_t hash = index_ ? key.hash() : 0;
     if (key.is_table() || value.is_table()) holds_tables_ = true;
@@ -889,6 +966,7 @@ TableRef Table::make_from(Entry* from, std::size_t n, bool tables) {
 
 void Table::clear() {
     // Move the entries out first: destroying a value may run code that looks at this table.
+    if (shaped_) unshape();
     std::vector<Entry> old = entries_.take();
     drop_index();
     live_ = 0;
@@ -922,8 +1000,7 @@ void Table::prefetch(const Value& key) const noexcept {
 std::vector<Value> Table::keys() const {
     std::vector<Value> out;
     out.reserve(live_);
-    for (const Entry& e : entries_)
-        if (!e.value.is_nil()) out.push_back(e.key);
+    for_each([&out](const Value& k, const Value&) { out.push_back(k); });
     return out;
 }
 

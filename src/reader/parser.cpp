@@ -90,6 +90,8 @@ public:
 
 private:
     static constexpr std::size_t kCacheSize = 1024, kLargeValueCacheSize = 4096, kLongCacheSize = 4096;
+    // The most fields of a row whose keys are shared (a table searched without an index).
+    static constexpr std::size_t kShapedMost = 32;
     // A text at least this large reads its short value texts through a cache of their own.
     static constexpr std::size_t kLargeText = std::size_t{1} << 20;
 
@@ -1099,6 +1101,9 @@ private:
         std::vector<ShapeName>& shape = at_depth.shape;
         std::size_t field_at = 0;
         bool other_fields = false;  // any field not read in the loop for rows named as the one before
+        // The first fields, read in that loop before any other, get their keys (the shape's names,
+        // by place) only once the table is not to share the shape's keys.
+        std::size_t keyless = 0;
         bool closed = false;
         for (;;) {
             if (skip_blanks(s) && s.p < end_ && *s.p == '}') {
@@ -1127,9 +1132,13 @@ private:
                     break;
                 }
                 if (value_const) {
-                    e.key = names[field_at].key;
+                    if (other_fields)
+                        e.key = names[field_at].key;
+                    else
+                        ++keyless;
                 } else {
                     fields.pop_back();
+                    give_keys(fields, keyless, shape);
                     add_later(collected, Value(names[field_at].name), field_line, field_col, std::move(spare));
                     spare = Expr();
                     shaped = false;
@@ -1155,6 +1164,7 @@ private:
                 }
             }
             if (closed) break;
+            give_keys(fields, keyless, shape);
             const State field_start = s;
             const std::uint32_t kline = s.line, kcol = column_of(s);
             Value key, value;
@@ -1189,6 +1199,8 @@ private:
                         if (!guessed) {
                             if (field_at >= shape.size()) shape.resize(field_at + 1);
                             shape[field_at].set(name_ref);
+                            at_depth.keys = TableShape();
+                            at_depth.rows_of = 0;
                             std::size_t& known_distinct = at_depth.shape_distinct;
                             known_distinct = std::min(known_distinct, field_at);
                         }
@@ -1289,6 +1301,7 @@ private:
         const bool as_shaped = !other_fields && collected.later.empty() && !collected.in_order;
         std::size_t& known_distinct = at_depth.shape_distinct;
         bool distinct;
+        if (!(as_shaped && known_distinct >= fields.size())) give_keys(fields, keyless, shape);
         if (as_shaped && known_distinct >= fields.size()) {
             distinct = std::none_of(fields.begin(), fields.end(), [](const Table::Entry& f) { return f.value.is_nil(); });
         } else {
@@ -1308,10 +1321,26 @@ private:
         }
         TableRef table;
         if (distinct) {
-            table = Table::make_from(fields.data(), fields.size(), constructors_ != first_nested);
+            // Rows named as the one before share their keys once two in a row have as many (a
+            // shorter or longer row in between makes them anew).
+            const std::size_t n = fields.size();
+            const bool shaped_row = as_shaped && n >= 2 && n <= kShapedMost;
+            TableShape& keys = at_depth.keys;
+            if (shaped_row && keys.size() != n && at_depth.rows_of == n) {
+                give_keys(fields, keyless, shape);
+                keys = TableShape(fields.data(), n);
+            }
+            at_depth.rows_of = shaped_row ? n : 0;
+            if (shaped_row && keys.size() == n) {
+                table = Table::make_shaped(keys, fields.data(), constructors_ != first_nested);
+            } else {
+                give_keys(fields, keyless, shape);
+                table = Table::make_from(fields.data(), n, constructors_ != first_nested);
+            }
             fields.forget_emptied();
         } else {
             // Repeated keys or nothing as a value: each field as an assignment.
+            give_keys(fields, keyless, shape);
             table = Table::make(fields.size());
             for (Table::Entry& f : fields) table->set(f.key, std::move(f.value));
             fields.clear();
@@ -1325,6 +1354,12 @@ private:
         dyn.col = col;
         dyn.value = Value(std::move(table));
         return false;
+    }
+
+    // The keys of the first `keyless` fields, which were read as the shape's names at their places.
+    static void give_keys(EntryBuffer& fields, std::size_t& keyless, const std::vector<ShapeName>& shape) {
+        for (std::size_t i = 0; i < keyless; ++i) fields[i].key = shape[i].key;
+        keyless = 0;
     }
 
     // The key and value expressions of the fields read at run time, in order, into `rest`.
@@ -1348,6 +1383,8 @@ private:
         Fields fields;                  // of the constructor being read there
         std::vector<ShapeName> shape;   // the names of the last constructor's fields there, by place
         std::size_t shape_distinct = 0;  // how many of those names are known to be distinct
+        TableShape keys;                 // the first names of the shape, for the rows that have just those
+        std::size_t rows_of = 0;         // how many names the last constructor there had, read as the shape's
     };
     std::vector<Depth> depths_;  // by depth, up to the deepest met so far
     std::size_t constructors_ = 0;  // read so far, counted as each begins

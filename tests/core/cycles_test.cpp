@@ -153,3 +153,25 @@ TEST(Cycles, CyclesThroughTablesReadFromConstructorsAreFreed) {
         EXPECT_TRUE(token.expired());
     }
 }
+
+// A table that shares its keys with others (rows read from a module text) and holds tables is looked
+// through: a cycle through it is freed, and a row of the same keys that is held keeps its values.
+TEST(Cycles, CyclesThroughTablesThatShareTheirKeysAreFreed) {
+    const Table::Entry keys[] = {{Value("up"), Value()}, {Value("f"), Value()}};
+    const TableShape shape(keys, 2);
+    std::weak_ptr<int> token, kept_token;
+    TableRef inner = Table::make();
+    Table::Entry values[] = {{Value(), Value(inner)}, {Value(), watched(token)}};
+    TableRef row = Table::make_shaped(shape, values);
+    inner->set(Value("row"), Value(row));  // row -> inner -> row
+    TableRef other = Table::make();
+    Table::Entry kept_values[] = {{Value(), Value(other)}, {Value(), watched(kept_token)}};
+    const TableRef kept = Table::make_shaped(shape, kept_values);
+    row = TableRef();
+    inner = TableRef();
+    EXPECT_FALSE(token.expired());  // the cycle holds it
+    collect_cycles();
+    EXPECT_TRUE(token.expired());
+    EXPECT_FALSE(kept_token.expired());
+    EXPECT_EQ(kept->get("up").table(), other.get());
+}

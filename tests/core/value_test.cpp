@@ -227,6 +227,93 @@ TEST(ShortTexts, PooledWhileHeldAndFoundAgainAfterRemovals) {
     EXPECT_NE(String::make(long_text).get(), String::make(long_text).get());
 }
 
+namespace {
+
+// Rows of one shape, as a reader makes them: keys "id", "name", [3] and "kind", the values given.
+std::vector<TableRef> shaped_rows(const TableShape& shape, std::vector<std::vector<Value>> values) {
+    std::vector<TableRef> rows;
+    for (auto& v : values) {
+        std::vector<Table::Entry> entries;
+        for (std::size_t i = 0; i < v.size(); ++i) entries.push_back(Table::Entry{Value(), std::move(v[i])});
+        rows.push_back(Table::make_shaped(shape, entries.data()));
+        for (const Table::Entry& e : entries) EXPECT_TRUE(e.key.is_nil() && e.value.is_nil());  // taken over
+    }
+    return rows;
+}
+
+TableShape row_shape() {
+    const Table::Entry keys[] = {{Value("id"), Value()}, {Value("name"), Value()}, {Value(3), Value()}, {Value("kind"), Value()}};
+    return TableShape(keys, 4);
+}
+
+std::string walk(const Table& t) {
+    std::string out;
+    t.for_each([&out](const Value& k, const Value& v) { out += plain_text(k) + "=" + plain_text(v) + " "; });
+    return out;
+}
+
+}  // namespace
+
+// Tables that share their keys read like any other, and each changes alone: a value stored or
+// removed in one leaves the others as they were, and a key added gives it keys of its own.
+TEST(ShapedTables, ReadLikeOthersAndChangeAlone) {
+    std::vector<TableRef> rows;
+    {
+        const TableShape shape = row_shape();
+        rows = shaped_rows(shape, {{Value(1), Value("one"), Value(true), Value("k")},
+                                   {Value(2), Value("two"), Value(false), Value("k")},
+                                   {Value(3), Value("three"), Value(1.5), Value("k")}});
+    }  // the rows keep the shape alive
+    Table& a = *rows[0];
+    Table& b = *rows[1];
+    Table& c = *rows[2];
+    EXPECT_EQ(walk(a), "id=1 name=one 3=true kind=k ");
+    EXPECT_EQ(a.get("name").str(), "one");
+    EXPECT_EQ(a.get(Value("name")).str(), "one");
+    EXPECT_EQ(a.get(3).boolean(), true);
+    EXPECT_TRUE(a.get("missing").is_nil());
+    EXPECT_TRUE(a.get(Value(Table::make())).is_nil());
+    EXPECT_EQ(a.size(), 4u);
+    EXPECT_EQ(a.length(), 0u);
+    EXPECT_EQ(a.key_at(1).str(), "name");
+    EXPECT_TRUE(a.key_at(4).is_nil());
+    EXPECT_EQ(a.keys().size(), 4u);
+    std::vector<std::string> sorted;
+    for (const Value& k : a.sorted_keys()) sorted.push_back(plain_text(k));
+    EXPECT_EQ(sorted, (std::vector<std::string>{"3", "id", "kind", "name"}));
+    const std::size_t pos = a.position("name");
+    ASSERT_EQ(pos, 1u);
+    EXPECT_TRUE(a.holds_at(pos, a.key_at(pos), a.get("name").bits()));
+
+    a.set(Value("name"), Value("uno"));  // a value changed: still shared
+    EXPECT_FALSE(a.holds_at(pos, a.key_at(pos), Value("one").bits()));
+    b.set(Value("id"), Value());  // removed
+    EXPECT_EQ(b.size(), 3u);
+    EXPECT_FALSE(b.has(Value("id")));
+    b.set(Value("id"), Value(20));  // stored again: it moves to the end
+    EXPECT_EQ(walk(b), "name=two 3=false kind=k id=20 ");
+    c.set(Value("extra"), Value(9));  // a key added
+    c.set(Value(3), Value());
+    EXPECT_EQ(walk(c), "id=3 name=three kind=k extra=9 ");
+    EXPECT_EQ(walk(a), "id=1 name=uno 3=true kind=k ");
+    EXPECT_EQ(walk(*shaped_rows(row_shape(), {{Value(4), Value("four"), Value(4), Value("k")}})[0]), "id=4 name=four 3=4 kind=k ");
+
+    // Emptied, made larger, appended to: each on its own.
+    TableRef d = shaped_rows(row_shape(), {{Value(5), Value("five"), Value(5), Value("k")}})[0];
+    d->clear();
+    EXPECT_TRUE(d->empty());
+    d->set(Value(1), Value("x"));
+    EXPECT_EQ(d->length(), 1u);
+    TableRef e = shaped_rows(row_shape(), {{Value(6), Value("six"), Value(6), Value("k")}})[0];
+    e->reserve(100);
+    for (int i = 1; i <= 60; ++i) e->set(Value(100 + i), Value(i));  // past the size searched without an index
+    EXPECT_EQ(e->get(3).number(), 6);
+    EXPECT_EQ(e->get(160).number(), 60);
+    e->append_absent(Value("late"), Value(1));
+    EXPECT_EQ(e->size(), 65u);
+    EXPECT_EQ(walk(a), "id=1 name=uno 3=true kind=k ");
+}
+
 // A pool grown past the size of a huge page (hundreds of thousands of texts, as a large reading
 // holds) finds each held text and none of those dropped, as texts come and go and it grows again.
 TEST(ShortTexts, ALargePoolFindsWhatIsHeldAsItGrows) {

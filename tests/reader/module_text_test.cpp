@@ -320,6 +320,18 @@ TEST_F(ReaderTest, ShortFieldTextsThatNeverRepeatAreReadAsWrittenAndSharingComes
     EXPECT_EQ(by_name->get("row " + std::to_string(unique - 1)).number(), 1);
 }
 
+// Rows named alike (which share their keys) change one by one: a field stored, removed or added in
+// one row, by the text or the host, leaves the others as they were.
+TEST_F(ReaderTest, RowsNamedAlikeChangeOneByOne) {
+    std::string text = "x = {}\n";
+    for (int i = 1; i <= 5; ++i) text += "x[" + std::to_string(i) + "] = {a = " + std::to_string(i) + ", b = \"t\", c = {d = " + std::to_string(i) + "}}\n";
+    text += "x[2].a = 20\nx[3].b = nil\nx[4].e = 4\nx[5].c.d = nil\n";
+    ASSERT_EQ(run(text), "");
+    rt.global("x").table()->get(1).table()->set(Value("a"), Value("host"));
+    EXPECT_EQ(global("x"), "{[1] = {a = \"host\", b = \"t\", c = {d = 1}}, [2] = {a = 20, b = \"t\", c = {d = 2}}, "
+                           "[3] = {a = 3, c = {d = 3}}, [4] = {a = 4, b = \"t\", c = {d = 4}, e = 4}, [5] = {a = 5, b = \"t\", c = {}}}");
+}
+
 // Numbers inside tables are read to the same bits as anywhere else.
 TEST_F(ReaderTest, NumbersInTablesAreExact) {
     const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
