@@ -293,11 +293,23 @@ private:
         if (!spare) spare = std::move(long_texts_);
     }
 
-    // Whether the slot holds these bytes, whose first and last eight are `head` and `tail`.
+    // Whether the slot holds these bytes, whose first and last eight are `head` and `tail`. The
+    // bytes between (texts of 17 to 40 bytes) are compared eight at a time from the ninth on: a
+    // word that reaches into the last eight compares bytes already known equal.
     [[gnu::always_inline]] static bool holds(const CacheSlot& slot, std::string_view bytes, std::uint64_t head, std::uint64_t tail) {
         const std::size_t n = bytes.size();
-        return slot.text && slot.size == n && slot.head == head && slot.tail == tail &&
-               (n <= 16 || std::memcmp(slot.text->view().data() + 8, bytes.data() + 8, n - 16) == 0);
+        if (!(slot.text && slot.size == n && slot.head == head && slot.tail == tail)) return false;
+        if (n <= 16) return true;
+        const char* const a = slot.text->view().data();
+        const char* const b = bytes.data();
+        if (n > 40) return std::memcmp(a + 8, b + 8, n - 16) == 0;
+        const auto same = [a, b](std::size_t at) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            return x == y;
+        };
+        return same(8) && (n <= 24 || same(16)) && (n <= 32 || same(24));
     }
 
     // The slot filled with a new text of these bytes, `pooled` or of its own.
