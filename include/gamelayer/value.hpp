@@ -307,9 +307,10 @@ public:
     // nothing. `tables`: whether a key or a value may be a table; a caller that knows there is none
     // passes false, and the cycle collector then does not look through the entries.
     static TableRef make_from(Entry* from, std::size_t n, bool tables = true);
-    // Likewise for entries whose keys are the shape's, in its order (as many): the table keeps the
-    // values and shares the keys. It keeps them shared while values change; a key added or a
-    // change of its room gives it keys of its own first.
+    // Likewise for as many entries as the shape has keys, whose keys are the shape's in its order
+    // or nothing: the table takes the values and shares the shape's keys (`from` is left holding
+    // nothing). It keeps them shared while its values change; a key added or a change of its room
+    // gives it keys of its own first.
     static TableRef make_shaped(const TableShape& shape, Entry* from, bool tables = true);
 
     // The first border: the largest n with 1..n all present.
@@ -475,13 +476,15 @@ private:
     std::uint8_t gc_color_ = 0;  // the cycle collector's colour of the table (see value.cpp)
     bool gc_buffered_ = false;   // in the collector's list of possible cycle roots
     friend struct detail::CycleCollector;
+    friend class TableShape;
 };
 
 // Keys shared by the tables made with Table::make_shaped, held by reference.
 class TableShape {
 public:
     TableShape() noexcept = default;
-    // The keys of these entries, in their order: distinct, pooled texts or numbers (-0 made 0).
+    // The keys of these entries, in their order, which the caller knows to be distinct: texts
+    // (pooled here) or numbers (-0 made 0); any other key, nothing or NaN is an Error.
     TableShape(const Table::Entry* entries, std::size_t n);
     TableShape(const TableShape& o) noexcept : s_(o.s_) {
         if (s_) ++s_->refs;

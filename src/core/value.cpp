@@ -686,10 +686,24 @@ void Table::EntryArray::grow_to(std::size_t n) {
 
 TableShape::TableShape(const Table::Entry* entries, std::size_t n) {
     if (n > kMaxEntries) throw Error("table overflow");
+    std::vector<Value> keys;
+    keys.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Value key = entries[i].key;
+        if (key.is_number()) {
+            if (std::isnan(key.number())) throw Error("table index is NaN");
+            if (key.number() == 0) key = Value(0.0);  // -0 is 0
+        } else if (key.is_text()) {
+            Table::pooled_key(key);
+        } else {
+            throw Error("a shared key is a text or a number");
+        }
+        keys.push_back(std::move(key));
+    }
     auto* shape = static_cast<detail::Shape*>(::operator new(sizeof(detail::Shape) + n * sizeof(Value)));
     shape->refs = 1;
     shape->size = static_cast<std::uint32_t>(n);
-    for (std::size_t i = 0; i < n; ++i) new (shape->keys() + i) Value(entries[i].key);
+    for (std::size_t i = 0; i < n; ++i) new (shape->keys() + i) Value(std::move(keys[i]));
     s_ = shape;
 }
 
@@ -701,8 +715,12 @@ void TableShape::release(detail::Shape* s) noexcept {
 
 TableRef Table::make_shaped(const TableShape& shape, Entry* from, bool tables) {
     const std::size_t n = shape.size();
-    // A larger table is searched through an index of its entries.
-    if (n == 0 || n > kLinearLimit) return make_from(from, n, tables);
+    if (n > kLinearLimit) {
+        // A larger table is searched through an index of its entries: they get the keys.
+        for (std::size_t i = 0; i < n; ++i) from[i].key = shape.s_->keys()[i];
+        return make_from(from, n, tables);
+    }
+    if (n == 0) return make(0);
     static_assert(sizeof(Table) % alignof(Value) == 0 && sizeof(Entry) == 2 * sizeof(Value));
     // Room for the shape's address and the values: as for entries, half as many.
     const std::size_t words = 1 + n;

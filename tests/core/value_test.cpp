@@ -314,6 +314,29 @@ TEST(ShapedTables, ReadLikeOthersAndChangeAlone) {
     EXPECT_EQ(walk(a), "id=1 name=uno 3=true kind=k ");
 }
 
+// Shared keys are taken as a table takes keys: a short text pooled, -0 as 0; a key that is not a
+// text or a number is refused. A shape too large to search without an index gives its tables keys.
+TEST(ShapedTables, KeysAreTakenAsTablesTakeThem) {
+    const Table::Entry keys[] = {{Value(String::make_unpooled("own text")), Value()}, {Value(-0.0), Value()}};
+    const TableShape shape(keys, 2);
+    const TableRef t = shaped_rows(shape, {{Value(1), Value(2)}})[0];
+    EXPECT_EQ(t->get("own text").number(), 1);
+    EXPECT_EQ(t->get(0).number(), 2);
+    EXPECT_TRUE(t->key_at(0).string_object()->interned());
+    for (const Value& bad : {Value(), Value(std::nan("")), Value(Table::make()), Value(true)}) {
+        const Table::Entry one[] = {{bad, Value()}};
+        EXPECT_THROW(TableShape(one, 1), Error) << plain_text(bad);
+    }
+    std::vector<Table::Entry> many;
+    for (int i = 1; i <= 40; ++i) many.push_back(Table::Entry{Value(i), Value()});
+    const TableShape large(many.data(), many.size());
+    std::vector<Value> values;
+    for (int i = 1; i <= 40; ++i) values.push_back(Value(i * 10));
+    const TableRef l = shaped_rows(large, {values})[0];
+    EXPECT_EQ(l->length(), 40u);
+    EXPECT_EQ(l->get(40).number(), 400);
+}
+
 // A pool grown past the size of a huge page (hundreds of thousands of texts, as a large reading
 // holds) finds each held text and none of those dropped, as texts come and go and it grows again.
 TEST(ShortTexts, ALargePoolFindsWhatIsHeldAsItGrows) {
