@@ -28,14 +28,13 @@ void run_program(Runtime& rt, Program& program) {
         try {
             if (rows_left > 0) {
                 --rows_left;
-                if (rows_left >= kRowsAhead) runner.prefetch_row(*(at + kRowsAhead));
             } else if (s.has_key() && !s.target()) {
                 auto next = at + 1;
                 while (next != end && next->has_key() && !next->target() && next->root.same_bits(s.root)) ++next;
                 rows_left = static_cast<std::size_t>(next - at) - 1;
                 if (rows_left + 1 >= kManyRows) runner.expect_rows(s, rows_left + 1);
             }
-            runner.run(s);
+            runner.run(s, rows_left >= kRowsAhead ? &*(at + kRowsAhead) : nullptr);
         } catch (const std::bad_alloc&) {
             runner.fail(s.line, s.col, "out of memory");
         }

@@ -91,14 +91,10 @@ public:
         if (t && t->empty() && !t->guarded() && !t->locked()) t->reserve(rows);
     }
 
-    // A row to be assigned a few statements on: where its table's index will be searched is
-    // fetched meanwhile.
-    void prefetch_row(const Stmt& s) const {
-        if (const Table* t = rt_.globals().get(s.root).table()) t->prefetch(s.key);
-    }
-
     // The target's containers and key are reached first, then the value is computed, as stock readers do.
-    void run(Stmt& s) {
+    // `ahead`: a statement a few on that assigns a row of the same global, whose place in its table
+    // is fetched meanwhile.
+    void run(Stmt& s, const Stmt* ahead = nullptr) {
         if (s.is_call()) {
             eval(*s.dynamic());
             return;
@@ -128,6 +124,7 @@ public:
         }
         const Value container = rt_.globals().get(s.root);
         if (!container.is_table()) not_a_table(s.key_line, s.key_col, container, "global '" + s.root.str() + "'");
+        if (ahead) container.table()->prefetch(ahead->key);
         check_key(s.key, s.key_line, s.key_col);
         if (container.table()->locked()) refuse(s.key_line, s.key_col, describe(s.key) + " of global '" + s.root.str() + "'");
         rt_.set_index(container, s.key, value_of(s));
