@@ -1110,7 +1110,7 @@ private:
         EntryBuffer& fields = collected.literal;
         Expr& spare = collected.spare;  // left empty after each use
         double next_position = 1;
-        std::vector<ShapeName>& shape = at_depth.shape;
+        std::vector<ShapeName>& shape = at_depth.names.shape;  // its content swapped by choose_names
         std::size_t field_at = 0;
         bool other_fields = false;  // any field not read in the loop for rows named as the one before
         // The first fields, read in that loop before any other, get their keys (the shape's names,
@@ -1122,6 +1122,7 @@ private:
                 ++s.p;
                 break;
             }
+            if (field_at == 0) choose_names(at_depth, s.p, end_);
             // The rows of a large module repeat their keys, written "name = literal, ": while the
             // fields are named as those of the constructor read before at this depth, they are
             // read here. Anything else goes on below, from the field at hand.
@@ -1211,9 +1212,9 @@ private:
                         if (!guessed) {
                             if (field_at >= shape.size()) shape.resize(field_at + 1);
                             shape[field_at].set(name_ref);
-                            at_depth.keys = TableShape();
-                            at_depth.rows_of = 0;
-                            std::size_t& known_distinct = at_depth.shape_distinct;
+                            at_depth.names.keys = TableShape();
+                            at_depth.names.rows_of = 0;
+                            std::size_t& known_distinct = at_depth.names.shape_distinct;
                             known_distinct = std::min(known_distinct, field_at);
                         }
                         key = Value(std::move(name_ref));
@@ -1311,7 +1312,7 @@ private:
         // Fields that were all read as named in the row before have that row's keys, in its order:
         // once those were found distinct, only the values need a look.
         const bool as_shaped = !other_fields && collected.later.empty() && !collected.in_order;
-        std::size_t& known_distinct = at_depth.shape_distinct;
+        std::size_t& known_distinct = at_depth.names.shape_distinct;
         bool distinct;
         if (!(as_shaped && known_distinct >= fields.size())) give_keys(fields, keyless, shape);
         if (as_shaped && known_distinct >= fields.size()) {
@@ -1337,12 +1338,12 @@ private:
             // shorter or longer row in between makes them anew).
             const std::size_t n = fields.size();
             const bool shaped_row = as_shaped && n >= 2 && n <= kShapedMost;
-            TableShape& keys = at_depth.keys;
-            if (shaped_row && keys.size() != n && at_depth.rows_of == n) {
+            TableShape& keys = at_depth.names.keys;
+            if (shaped_row && keys.size() != n && at_depth.names.rows_of == n) {
                 give_keys(fields, keyless, shape);
                 keys = TableShape(fields.data(), n);
             }
-            at_depth.rows_of = shaped_row ? n : 0;
+            at_depth.names.rows_of = shaped_row ? n : 0;
             if (shaped_row && keys.size() == n) {
                 table = Table::make_shaped(keys, fields.data(), constructors_ != first_nested);
             } else {
@@ -1391,13 +1392,26 @@ private:
     const char* begin_;
     const char* end_;
     // What the reading of constructors keeps for each depth of nesting.
-    struct Depth {
-        Fields fields;                  // of the constructor being read there
-        std::vector<ShapeName> shape;   // the names of the last constructor's fields there, by place
+    struct Names {
+        std::vector<ShapeName> shape;   // the names of a constructor's fields, by place
         std::size_t shape_distinct = 0;  // how many of those names are known to be distinct
         TableShape keys;                 // the first names of the shape, for the rows that have just those
-        std::size_t rows_of = 0;         // how many names the last constructor there had, read as the shape's
+        std::size_t rows_of = 0;         // how many names the last constructor named so had, read as the shape's
     };
+    struct Depth {
+        Fields fields;  // of the constructor being read there
+        Names names;    // of the last constructor there
+        Names other;    // of the last one before it that began with another name: rows of two kinds
+                        // that take turns (a list of attributes) each keep theirs
+    };
+    // The names at this depth to read the constructor at `p` with: the last ones, or the others
+    // when its first field has the first of those; else the last ones become the others and the
+    // names before them are replaced as the fields are read.
+    static void choose_names(Depth& d, const char* p, const char* end) {
+        const auto first = [p, end](const Names& n) { return !n.shape.empty() && n.shape[0].match(p, end) != nullptr; };
+        if (first(d.names) || d.names.shape.empty()) return;
+        std::swap(d.names, d.other);
+    }
     std::vector<Depth> depths_;  // by depth, up to the deepest met so far
     std::size_t constructors_ = 0;  // read so far, counted as each begins
     TextCache<kCacheSize> short_texts_;

@@ -332,6 +332,22 @@ TEST_F(ReaderTest, RowsNamedAlikeChangeOneByOne) {
                            "[3] = {a = 3, c = {d = 3}}, [4] = {a = 4, b = \"t\", c = {d = 4}, e = 4}, [5] = {a = 5, b = \"t\", c = {}}}");
 }
 
+// Rows of two kinds taking turns (a list of attributes), then of a third, each read as written.
+TEST_F(ReaderTest, RowsOfKindsThatTakeTurnsAreReadAsWritten) {
+    EXPECT_EQ(run("a = {{data = 1, type = 2}, {max = 3, min = 4, type = 5}, {data = 6, type = 7}, {max = 8, min = 9, type = 10},\n"
+                  "     {data = 11, type = 12}, {data = 13, type = 14}, {type = 15, max = 16}, {max = 17, min = 18, type = 19},\n"
+                  "     {data = 20, type = 21}, {data = 22}, {max = 23, min = 24, type = 25, extra = 26}}"),
+              "");
+    EXPECT_EQ(global("a"), "{[1] = {data = 1, type = 2}, [2] = {max = 3, min = 4, type = 5}, [3] = {data = 6, type = 7}, "
+                           "[4] = {max = 8, min = 9, type = 10}, [5] = {data = 11, type = 12}, [6] = {data = 13, type = 14}, "
+                           "[7] = {max = 16, type = 15}, [8] = {max = 17, min = 18, type = 19}, [9] = {data = 20, type = 21}, "
+                           "[10] = {data = 22}, [11] = {extra = 26, max = 23, min = 24, type = 25}}");
+    // Walks keep each row's own order.
+    std::string order;
+    rt.global("a").table()->get(7).table()->for_each([&order](const Value& k, const Value&) { order += k.str() + " "; });
+    EXPECT_EQ(order, "type max ");
+}
+
 // Numbers inside tables are read to the same bits as anywhere else.
 TEST_F(ReaderTest, NumbersInTablesAreExact) {
     const char* const numbers[] = {"0.1",  "0.65", "1.5", "-0.0", "-2.25", "123.456", "0.000001", "99999999999999.9",
