@@ -90,8 +90,9 @@ public:
 
 private:
     static constexpr std::size_t kCacheSize = 1024, kLargeValueCacheSize = 4096, kLongCacheSize = 4096;
-    // The most fields of a row whose keys are shared (a table searched without an index).
-    static constexpr std::size_t kShapedMost = 32;
+    // The most fields of a row whose keys are shared (a table searched without an index), and from
+    // which row of a run of rows named alike they are.
+    static constexpr std::size_t kShapedMost = 32, kShapedRun = 4;
     // A text at least this large reads its short value texts through a cache of their own.
     static constexpr std::size_t kLargeText = std::size_t{1} << 20;
 
@@ -1213,7 +1214,7 @@ private:
                             if (field_at >= shape.size()) shape.resize(field_at + 1);
                             shape[field_at].set(name_ref);
                             at_depth.names.keys = TableShape();
-                            at_depth.names.rows_of = 0;
+                            at_depth.names.rows_of = at_depth.names.rows_run = 0;
                             std::size_t& known_distinct = at_depth.names.shape_distinct;
                             known_distinct = std::min(known_distinct, field_at);
                         }
@@ -1334,16 +1335,19 @@ private:
         }
         TableRef table;
         if (distinct) {
-            // Rows named as the one before share their keys once two in a row have as many (a
-            // shorter or longer row in between makes them anew).
+            // Rows named as the ones before share their keys once a few in a row have as many (a
+            // shorter or longer row in between makes them anew): fewer would not make up for the
+            // memory of the keys they share.
             const std::size_t n = fields.size();
             const bool shaped_row = as_shaped && n >= 2 && n <= kShapedMost;
-            TableShape& keys = at_depth.names.keys;
-            if (shaped_row && keys.size() != n && at_depth.names.rows_of == n) {
+            Names& named = at_depth.names;
+            TableShape& keys = named.keys;
+            named.rows_run = shaped_row && named.rows_of == n ? named.rows_run + 1 : 1;
+            named.rows_of = shaped_row ? n : 0;
+            if (shaped_row && keys.size() != n && named.rows_run >= kShapedRun) {
                 give_keys(fields, keyless, shape);
                 keys = TableShape(fields.data(), n);
             }
-            at_depth.names.rows_of = shaped_row ? n : 0;
             if (shaped_row && keys.size() == n) {
                 table = Table::make_shaped(keys, fields.data(), constructors_ != first_nested);
             } else {
@@ -1397,6 +1401,7 @@ private:
         std::size_t shape_distinct = 0;  // how many of those names are known to be distinct
         TableShape keys;                 // the first names of the shape, for the rows that have just those
         std::size_t rows_of = 0;         // how many names the last constructor named so had, read as the shape's
+        std::size_t rows_run = 0;        // how many constructors in a row had as many
     };
     struct Depth {
         Fields fields;  // of the constructor being read there
