@@ -397,6 +397,9 @@ private:
     void unshape();
     // Drops what the entries hold (the table is being freed) and leaves none.
     void drop_entries() noexcept;
+    // Frees a table whose last reference was dropped (or, listed by the cycle collector, releases
+    // what it holds and leaves its memory to the collector).
+    static void free_dropped(Table* t) noexcept;
     std::size_t find(const Value& key) const;
     std::size_t find_text(std::string_view key, std::size_t hash) const;
     std::size_t find_number(double key) const;

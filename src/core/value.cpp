@@ -617,33 +617,49 @@ void Table::decremented(Table* t) noexcept {
     }
 }
 
-// Freeing a table releases what it holds, which may free the tables it held, and so on: a chain of
-// tables each holding the next would recurse once per table. The tables dropped while one is being
-// freed wait in a list instead, linked through their `index_` field (a dropped table's index is
-// given back first), so freeing never recurses and needs no memory.
+// Freeing a table releases what it holds, which may free the tables it held, and so on. Tables
+// dropped while fewer than kFreedInPlace frees are under way are freed then and there, while what
+// was just read of them is still in the processor's cache (a row and the tables in it); deeper down
+// (a chain of tables each holding the next would recurse once per table) they wait in a list
+// instead, linked through their `index_` field (a dropped table's index is given back first), and
+// are freed once the outermost free is done: freeing never recurses deeper than that and needs no
+// memory.
+namespace {
+constexpr int kFreedInPlace = 16;
+}  // namespace
+
 void Table::destroy(Table* t) noexcept {
     static Table* waiting = nullptr;
-    static bool freeing = false;
+    static int freeing = 0;  // frees under way
     t->drop_index();
-    t->index_ = reinterpret_cast<std::uint32_t*>(waiting);
-    waiting = t;
-    if (freeing) return;
-    freeing = true;
-    while (waiting) {
-        Table* next = waiting;
-        waiting = reinterpret_cast<Table*>(next->index_);
-        next->index_ = nullptr;
-        if (!next->gc_buffered_) {
-            detail::CycleCollector::free_memory(next);
-            continue;
-        }
-        // Still in the list of possible roots: release what it holds now, free the memory when the
-        // collector next walks the list.
-        next->gc_color_ = kFreed;
-        next->drop_entries();
-        next->drop_index();
+    if (freeing >= kFreedInPlace) {
+        t->index_ = reinterpret_cast<std::uint32_t*>(waiting);
+        waiting = t;
+        return;
     }
-    freeing = false;
+    ++freeing;
+    free_dropped(t);
+    if (freeing == 1) {
+        while (waiting) {
+            Table* next = waiting;
+            waiting = reinterpret_cast<Table*>(next->index_);
+            next->index_ = nullptr;
+            free_dropped(next);
+        }
+    }
+    --freeing;
+}
+
+void Table::free_dropped(Table* t) noexcept {
+    if (!t->gc_buffered_) {
+        detail::CycleCollector::free_memory(t);
+        return;
+    }
+    // Still in the list of possible roots: release what it holds now, free the memory when the
+    // collector next walks the list.
+    t->gc_color_ = kFreed;
+    t->drop_entries();
+    t->drop_index();
 }
 
 Table::EntryArray::~EntryArray() {
@@ -652,8 +668,8 @@ Table::EntryArray::~EntryArray() {
 }
 
 void Table::EntryArray::shrink_to(std::size_t n) noexcept {
-    // Dropping a value never reaches this array (what it frees waits for Table::destroy), so its
-    // place and size are read once, not after every count written.
+    // Dropping a value never reaches this array (the table is no one's, so nothing that dropping
+    // frees holds it), so its place and size are read once, not after every count written.
     Entry* const data = data_;
     const std::size_t size = size_;
     for (std::size_t i = n; i < size; ++i) {
