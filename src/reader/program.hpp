@@ -1,12 +1,14 @@
 // A read module text: its statements, and the expressions that need the registry when they run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/arena.hpp"
 #include "gamelayer/value.hpp"
 #include "reader/module_text.hpp"
 
@@ -61,11 +63,65 @@ struct Stmt {
 };
 static_assert(sizeof(Stmt) == 48);
 
+// Memory for a program's statements: blocks (8 KB doubling to 1 MB) cut from the huge pages the
+// reading arenas take their chunks from, handed out in order and given back together with the
+// program. A large module's statements then fill a few huge pages instead of faulting in a small
+// page at a time.
+class StatementRoom {
+public:
+    StatementRoom() = default;
+    StatementRoom(const StatementRoom&) = delete;
+    StatementRoom& operator=(const StatementRoom&) = delete;
+    ~StatementRoom() {
+        for (const Block& b : blocks_) detail::PageRoom<char>().deallocate(b.data, b.size);
+    }
+    void* take(std::size_t bytes, std::size_t align) {
+        auto at = (reinterpret_cast<std::uintptr_t>(next_) + align - 1) & ~(align - 1);
+        if (!next_ || at + bytes > reinterpret_cast<std::uintptr_t>(end_)) {
+            std::size_t size = blocks_.empty() ? kFirst : std::min(blocks_.back().size * 2, kLargest);
+            while (size < bytes + align) size *= 2;
+            blocks_.reserve(blocks_.size() + 1);
+            char* const data = detail::PageRoom<char>().allocate(size);
+            blocks_.push_back(Block{data, size});
+            next_ = data;
+            end_ = data + size;
+            at = (reinterpret_cast<std::uintptr_t>(next_) + align - 1) & ~(align - 1);
+        }
+        next_ = reinterpret_cast<char*>(at + bytes);
+        return reinterpret_cast<void*>(at);
+    }
+
+private:
+    static constexpr std::size_t kFirst = std::size_t{8} << 10, kLargest = std::size_t{1} << 20;
+    struct Block {
+        char* data;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
+// Takes from a StatementRoom; what it gives back stays until the room goes.
+template <class T>
+struct StatementAlloc {
+    using value_type = T;
+    explicit StatementAlloc(StatementRoom* r) noexcept : room(r) {}
+    template <class U>
+    StatementAlloc(const StatementAlloc<U>& o) noexcept : room(o.room) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(room->take(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept {}
+    friend bool operator==(const StatementAlloc& a, const StatementAlloc& b) noexcept { return a.room == b.room; }
+    StatementRoom* room;
+};
+
 }  // namespace reader
 
 struct Program {
     std::string chunk;
-    std::deque<reader::Stmt> statements;  // grows without moving what it holds: no copy on growth
+    reader::StatementRoom room;  // before the statements: it goes after them
+    // Grows without moving what it holds: no copy on growth.
+    std::deque<reader::Stmt, reader::StatementAlloc<reader::Stmt>> statements{reader::StatementAlloc<reader::Stmt>(&room)};
     bool ran = false;
 };
 
