@@ -498,10 +498,10 @@ public:
     }
     ~TableShape() { release(s_); }
     std::size_t size() const noexcept { return s_ ? s_->size : 0; }
-    static void release(detail::Shape* s) noexcept;
 
 private:
     friend class Table;
+    static void release(detail::Shape* s) noexcept;
     detail::Shape* s_ = nullptr;
 };
 

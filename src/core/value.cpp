@@ -117,9 +117,9 @@ private:
     void rebuild() {
         std::size_t size = std::max<std::size_t>(1024, size_);
         while ((count_ + 1) * 2 > size) size *= 2;
+        auto marks = std::make_unique<std::uint8_t[]>(size);  // all free
         Room fresh(size);
         String** const texts = fresh.texts;
-        auto marks = std::make_unique<std::uint8_t[]>(size);  // all free
         const std::size_t mask = size - 1;
         constexpr std::size_t kAhead = 16;  // the texts a few slots on are fetched while these move
         for (std::size_t at = 0; at < size_; ++at) {
