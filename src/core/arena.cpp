@@ -29,7 +29,7 @@ constexpr std::size_t kLargestObject = std::size_t{16} << 10;
 struct Chunk {
     char* base = nullptr;
     std::size_t size = 0;
-    std::uint32_t live = 0;  // objects allocated and not yet freed
+    std::uint32_t live = 0;  // objects allocated and not yet freed (the open chunk's scope adds its own later)
     bool open = false;       // still being filled by a scope
     bool mapped = false;     // pages of its own (else cut from the slabs)
 };
@@ -103,9 +103,11 @@ private:
 struct Registry {
     std::vector<Chunk> chunks{1};  // number 0 stands for the heap
     std::vector<std::uint32_t> unused;
-    ArenaScope* innermost = nullptr;
     Slabs slabs;
 };
+
+// The scope allocations go to; a plain pointer, as every allocation of a reading looks at it.
+ArenaScope* innermost = nullptr;
 
 Registry& registry() {
     static Registry* r = new Registry();
@@ -217,43 +219,60 @@ char* map_huge_pages(std::size_t size) noexcept {
     return aligned;
 }
 
-ArenaScope::ArenaScope() noexcept : outer_(registry().innermost) { registry().innermost = this; }
+ArenaScope::ArenaScope() noexcept : outer_(innermost) {
+    registry();  // made before the first allocation looks at a chunk
+    innermost = this;
+}
 
 ArenaScope::~ArenaScope() {
+    settle();
     close_chunk(chunk_);
     while (spare_) ::munmap(take_spare(spare_), kLargestChunk);
-    registry().innermost = outer_;
+    innermost = outer_;
+}
+
+void ArenaScope::settle() noexcept {
+    if (chunk_ != 0) registry().chunks[chunk_].live += counted_later_;
+    counted_later_ = 0;
 }
 
 void* arena_allocate(std::size_t size, std::uint32_t& chunk) noexcept {
-    ArenaScope* scope = registry().innermost;
+    ArenaScope* scope = innermost;
     if (!scope || size > kLargestObject) return nullptr;
     size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);
-    if (static_cast<std::size_t>(scope->end_ - scope->next_) < size) {
-        const unsigned doublings = scope->chunks_ < 8 ? scope->chunks_ : 8;
-        const std::size_t want = std::min(kFirstChunk << doublings, kLargestChunk);
-        if (size > want / 4) return nullptr;  // large for the chunk it would start: the heap
-        std::uint32_t id = 0;
-        while (id == 0 && scope->spare_) id = adopt_chunk(take_spare(scope->spare_));
-        if (id == 0) id = new_chunk(want);
-        if (id == 0) return nullptr;
-        close_chunk(scope->chunk_);
-        ++scope->chunks_;
-        scope->chunk_ = id;
-        const Chunk& c = registry().chunks[id];
-        scope->next_ = c.base;
-        scope->end_ = c.base + c.size;
-    }
+    if (static_cast<std::size_t>(scope->end_ - scope->next_) < size) [[unlikely]] return scope->allocate_in_next(size, chunk);
     char* p = scope->next_;
     scope->next_ += size;
     UNPOISON(p, size);
-    ++registry().chunks[scope->chunk_].live;
+    ++scope->counted_later_;
     chunk = scope->chunk_;
     return p;
 }
 
+// The open chunk has no room left for `size` bytes: the next one.
+void* ArenaScope::allocate_in_next(std::size_t size, std::uint32_t& chunk) noexcept {
+    const unsigned doublings = chunks_ < 8 ? chunks_ : 8;
+    const std::size_t want = std::min(kFirstChunk << doublings, kLargestChunk);
+    if (size > want / 4) return nullptr;  // large for the chunk it would start: the heap
+    std::uint32_t id = 0;
+    while (id == 0 && spare_) id = adopt_chunk(take_spare(spare_));
+    if (id == 0) id = new_chunk(want);
+    if (id == 0) return nullptr;
+    settle();
+    close_chunk(chunk_);
+    ++chunks_;
+    chunk_ = id;
+    const Chunk& c = registry().chunks[id];
+    next_ = c.base + size;
+    end_ = c.base + c.size;
+    UNPOISON(c.base, size);
+    ++counted_later_;
+    chunk = chunk_;
+    return c.base;
+}
+
 void arena_donate(char* pages, std::size_t size) noexcept {
-    ArenaScope* scope = registry().innermost;
+    ArenaScope* scope = innermost;
     if (!scope) {
         ::munmap(pages, size);
         return;

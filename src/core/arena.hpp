@@ -40,12 +40,18 @@ public:
 private:
     friend void* arena_allocate(std::size_t, std::uint32_t&) noexcept;
     friend void arena_donate(char*, std::size_t) noexcept;
+    // Adds the objects allocated in the open chunk since the last time to the chunk's count of live
+    // ones. Until then the count may fall below them (objects freed meanwhile): no matter, an open
+    // chunk is not given back.
+    void settle() noexcept;
+    [[gnu::noinline]] void* allocate_in_next(std::size_t size, std::uint32_t& chunk) noexcept;
     ArenaScope* outer_;
     char* spare_ = nullptr;  // pages given to the scope and not used yet: a list through their first word
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::uint32_t chunk_ = 0;     // the chunk being filled, 0 before the first
     std::uint32_t chunks_ = 0;    // how many this scope has taken: each one twice the one before
+    std::uint32_t counted_later_ = 0;  // objects allocated in chunk_ and not yet in its count
 };
 
 // `size` bytes with the alignment of a pointer from the open arena, with the chunk's number in

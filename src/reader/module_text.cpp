@@ -13,8 +13,6 @@ void ProgramDeleter::operator()(Program* p) const noexcept { delete p; }
 namespace {
 // A run of assignments root[key] this long makes room in its table first.
 constexpr std::size_t kManyRows = 64;
-// How many statements ahead a row's place in its table is fetched, in such a run.
-constexpr std::size_t kRowsAhead = 8;
 }  // namespace
 
 void run_program(Runtime& rt, Program& program) {
@@ -23,6 +21,7 @@ void run_program(Runtime& rt, Program& program) {
     reader::Runner runner(rt, program.chunk);
     const auto end = program.statements.end();
     std::size_t rows_left = 0;  // of the run of rows last looked at, after the statement at hand
+    constexpr std::size_t ahead = reader::Runner::kRowsAhead;
     for (auto at = program.statements.begin(); at != end; ++at) {
         reader::Stmt& s = *at;
         try {
@@ -33,8 +32,17 @@ void run_program(Runtime& rt, Program& program) {
                 while (next != end && next->has_key() && !next->target() && next->root.same_bits(s.root)) ++next;
                 rows_left = static_cast<std::size_t>(next - at) - 1;
                 if (rows_left + 1 >= kManyRows) runner.expect_rows(s, rows_left + 1);
+                if (rows_left > 0) {
+                    const std::size_t done = runner.run_rows(at, rows_left + 1);
+                    if (done > 0) {
+                        // The last of them counts as the statement at hand.
+                        at += static_cast<std::ptrdiff_t>(done - 1);
+                        rows_left -= done - 1;
+                        continue;
+                    }
+                }
             }
-            runner.run(s, rows_left >= kRowsAhead ? &*(at + kRowsAhead) : nullptr);
+            runner.run(s, rows_left >= ahead ? &*(at + ahead) : nullptr);
         } catch (const std::bad_alloc&) {
             runner.fail(s.line, s.col, "out of memory");
         }

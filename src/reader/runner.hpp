@@ -91,6 +91,39 @@ public:
         if (t && t->empty() && !t->guarded() && !t->locked()) t->reserve(rows);
     }
 
+    // Runs rows from `at` on, up to `count` of a run of statements root[key] = literal, as run() would
+    // one by one, while their table is one that no such assignment can change: a plain table, not
+    // the globals (which hold the root itself), nor guarded (which calls the host) nor locked. The root
+    // is then looked up once. Stops before a row whose value is computed at run time, which may
+    // change anything. Returns how many rows it ran: the rest go through run().
+    template <class It>
+    std::size_t run_rows(It at, std::size_t count) {
+        const Value container = rt_.globals().get(at->root);
+        Table* const t = container.table();
+        if (!t || t == &rt_.globals() || t->guarded() || t->locked()) return 0;
+        It ahead = at;
+        const std::size_t lead = std::min(count, kRowsAhead);
+        ahead += static_cast<std::ptrdiff_t>(lead);
+        std::size_t done = 0;
+        for (; done < count; ++done, ++at) {
+            Stmt& s = *at;
+            if (s.dynamic()) break;
+            check_key(s.key, s.key_line, s.key_col);
+            if (done + lead < count) {
+                t->prefetch(ahead->key);
+                ++ahead;
+            }
+            try {
+                t->set(s.key, std::move(s.value));
+            } catch (const std::bad_alloc&) {
+                fail(s.line, s.col, "out of memory");
+            }
+        }
+        return done;
+    }
+    // How many statements ahead a row's place in its table is fetched, in a run of rows.
+    static constexpr std::size_t kRowsAhead = 8;
+
     // The target's containers and key are reached first, then the value is computed, as stock readers do.
     // `ahead`: a statement a few on that assigns a row of the same global, whose place in its table
     // is fetched meanwhile.

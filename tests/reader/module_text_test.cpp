@@ -251,6 +251,64 @@ TEST_F(ReaderTest, ManyRowsFillTheirTableAndRunAgainInPlace) {
     for (int i = 1; i <= 300; ++i) EXPECT_EQ(first.table()->get(i).table()->get("id").number(), i);
 }
 
+// A run of rows under one root runs as its statements one by one would: a row whose value is
+// computed may rebind the root (the rows after it go to the new table), a guarded table hears of
+// every new row, a locked one refuses the first, and the globals as the root may be rebound by a row.
+TEST_F(ReaderTest, RunsOfRowsRunAsTheirStatementsWould) {
+    std::string rows = "t = init_table_safely(t)\n";
+    for (int i = 1; i <= 20; ++i) rows += "t[" + std::to_string(i) + "] = " + std::to_string(i) + "\n";
+
+    // The tenth row's value is computed, and it puts another table under the root.
+    TableRef text = Table::make();
+    TableRef moved_to = Table::make();
+    define_member(*text, "text", "get", [this, moved_to](Runtime&, const Values&) -> Values {
+        rt.set_global("t", Value(moved_to));
+        return {Value("computed")};
+    });
+    rt.set_global("text", Value(text));
+    ASSERT_EQ(run("t = {}"), "");
+    const Value first = rt.global("t");
+    std::string computed = rows;
+    const std::string tenth = "t[10] = 10\n";
+    computed.replace(computed.find(tenth), tenth.size(), "t[10] = text.get(\"k\")\n");
+    ASSERT_EQ(run(computed), "");
+    // The tenth row's table was reached before its value was computed: the rows after it go to
+    // the new one.
+    EXPECT_EQ(moved_to->size(), 10u);
+    EXPECT_TRUE(moved_to->get(10).is_nil());
+    EXPECT_EQ(moved_to->get(11).number(), 11);
+    EXPECT_EQ(moved_to->get(20).number(), 20);
+    EXPECT_EQ(first.table()->size(), 10u);
+    EXPECT_EQ(plain_text(first.table()->get(10)), "computed");
+
+    // A guarded table: every row is a new key, refused with the host told each time.
+    TableRef guarded = Table::make();
+    guarded->set_guarded(true);
+    rt.set_global("g", Value(guarded));
+    std::string to_guarded;
+    for (int i = 1; i <= 20; ++i) to_guarded += "g[" + std::to_string(i) + "] = {id = " + std::to_string(i) + "}\n";
+    const int forbidden_before = host.forbidden;
+    ASSERT_EQ(run(to_guarded), "");
+    EXPECT_EQ(host.forbidden - forbidden_before, 20);
+    EXPECT_EQ(guarded->size(), 0u);
+
+    // A locked table refuses the first row, and no row after it runs.
+    TableRef locked = Table::make();
+    locked->set_locked(true);
+    rt.set_global("l", Value(locked));
+    EXPECT_EQ(run("l[1] = 1\nl[2] = 2\nl[3] = 3"),
+              "t.tbl:1:3: a module text may not assign field 1 of global 'l': the host's services, the entry points "
+              "and the store are not content's to replace");
+    EXPECT_EQ(locked->size(), 0u);
+
+    // The globals under a name of their own: a row that rebinds that name ends the run's table.
+    rt.set_global("G", Value(TableRef(&rt.globals())));
+    EXPECT_EQ(run("G[\"a\"] = 1\nG[\"G\"] = 5\nG[\"b\"] = 2"), "t.tbl:3:3: attempt to index a number value (global 'G')");
+    EXPECT_EQ(rt.global("a").number(), 1);
+    EXPECT_TRUE(rt.global("b").is_nil());
+    rt.set_global("G", Value());
+}
+
 // Value texts longer than a name: rows that repeat one share it, texts that differ only in their
 // middle stay apart, and one read as a value serves as a key.
 TEST_F(ReaderTest, LongValueTextsAreSharedAndServeAsKeys) {
