@@ -93,11 +93,12 @@ public:
     static StringRef make_unpooled(std::string_view bytes);
     std::string_view view() const noexcept { return {data_, size_}; }
     std::size_t size() const noexcept { return size_; }
-    std::size_t hash() const noexcept { return hash_; }
+    // The hash of its bytes (hash_bytes): a text of its own hashes them the first time it is asked.
+    std::size_t hash() const noexcept { return hash_ != 0 ? hash_ : hash_now(); }
     bool interned() const noexcept { return interned_; }
     static void destroy(String* s) noexcept;
     static void decremented(String*) noexcept {}
-    // The hash of a text's bytes (32 bits, seeded per process).
+    // The hash of a text's bytes (32 bits, seeded per process, never 0).
     static std::size_t hash_bytes(std::string_view bytes) noexcept;
     // The pooled text with these bytes, or null. Every key of up to 40 bytes is pooled, so a short
     // text that is not in the pool is the key of no table.
@@ -107,7 +108,8 @@ public:
 private:
     String() = default;
     static StringRef made(std::string_view bytes, bool intern);
-    std::uint32_t hash_ = 0;
+    std::size_t hash_now() const noexcept;
+    mutable std::uint32_t hash_ = 0;  // 0 until known (no text's hash is 0)
     std::uint32_t size_ = 0;
     bool interned_ = false;
     char data_[1];  // size_ bytes follow, then a NUL

@@ -256,7 +256,13 @@ std::size_t String::hash_bytes(std::string_view bytes) noexcept {
         h = mix64(h ^ tail, 0xE7037ED1A0B428DBull);
     }
     const std::uint64_t x = mix64(h, 0x8EBC6AF09C88C6E3ull);
-    return static_cast<std::uint32_t>(x ^ (x >> 32));
+    const auto folded = static_cast<std::uint32_t>(x ^ (x >> 32));
+    return folded != 0 ? folded : 1;  // 0 marks a text whose hash is not known yet
+}
+
+std::size_t String::hash_now() const noexcept {
+    hash_ = static_cast<std::uint32_t>(hash_bytes(view()));
+    return hash_;
 }
 
 String* String::find_interned(std::string_view bytes, std::size_t hash) noexcept {
@@ -269,7 +275,8 @@ StringRef String::make_unpooled(std::string_view bytes) { return made(bytes, fal
 
 StringRef String::made(std::string_view bytes, bool intern) {
     if (bytes.size() > 0xFFFFFFFFu) throw Error("text too long");
-    const std::size_t h = hash_bytes(bytes);
+    // A text of its own is hashed when it is first asked for its hash: most never are.
+    const std::size_t h = intern ? hash_bytes(bytes) : 0;
     std::size_t at = 0;
     if (intern) {
         if (String* found = pool().find_for_insert(bytes, h, at)) return StringRef(found);

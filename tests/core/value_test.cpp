@@ -356,6 +356,34 @@ TEST(ShortTexts, ALargePoolFindsWhatIsHeldAsItGrows) {
     for (int i = 0; i < kTexts; ++i) ASSERT_EQ(found(name(i)), held[static_cast<std::size_t>(i)].get()) << i;
 }
 
+// A text of its own learns its hash when first asked: the same as any text with its bytes, short or
+// long, so that it finds and is found as a key either way.
+TEST(ShortTexts, TextsOfTheirOwnHashAsOthersDo) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{24},
+                                   String::kPooledLimit, String::kPooledLimit + 1, std::size_t{100}}) {
+        std::string bytes;
+        for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>('a' + (i * 7 + size) % 26);
+        const Value own(String::make_unpooled(bytes));
+        const Value other(String::make_unpooled(bytes));
+        EXPECT_EQ(own.string_object()->hash(), String::hash_bytes(bytes)) << size;
+        EXPECT_NE(String::hash_bytes(bytes), 0u);
+        EXPECT_TRUE(own == other) << size;
+        EXPECT_TRUE(own == Value(bytes)) << size;
+        EXPECT_EQ(other.hash(), Value(bytes).hash()) << size;
+        // In a table large enough for an index, and in a small one searched without it.
+        for (const int fill : {0, 100}) {
+            TableRef t = Table::make();
+            for (int i = 0; i < fill; ++i) t->set(Value(i), Value(i));
+            t->set(Value(String::make_unpooled(bytes)), Value(1));
+            EXPECT_EQ(t->get(own).number(), 1) << size << " " << fill;
+            EXPECT_EQ(t->get(bytes).number(), 1) << size << " " << fill;
+            t->set(other, Value(2));
+            EXPECT_EQ(t->size(), static_cast<std::size_t>(fill) + 1) << size;
+            EXPECT_EQ(t->get(Value(String::make_unpooled(bytes))).number(), 2) << size << " " << fill;
+        }
+    }
+}
+
 // A text of its own with the bytes of a short one: equal to it, and pooled when it becomes a key.
 TEST(ShortTexts, UnpooledTextsAreEqualAndBecomeKeysPooled) {
     const std::string bytes = "a value text read from a row";
