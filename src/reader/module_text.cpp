@@ -20,31 +20,30 @@ void run_program(Runtime& rt, Program& program) {
     program.ran = true;
     reader::Runner runner(rt, program.chunk);
     const auto end = program.statements.end();
-    std::size_t rows_left = 0;  // of the run of rows last looked at, after the statement at hand
+    auto rows = program.rows.begin();
     constexpr std::size_t ahead = reader::Runner::kRowsAhead;
+    std::size_t rows_left = 0;  // of the run of statements last looked at, after the one at hand
     for (auto at = program.statements.begin(); at != end; ++at) {
         reader::Stmt& s = *at;
         try {
             if (rows_left > 0) {
                 --rows_left;
             } else if (s.has_key() && !s.target()) {
+                // Statements root[key] under one root, with the rows after them.
+                std::size_t assigned = 1 + s.rows_after();
                 auto next = at + 1;
-                while (next != end && next->has_key() && !next->target() && next->root.same_bits(s.root)) ++next;
+                for (; next != end && next->has_key() && !next->target() && next->root.same_bits(s.root); ++next)
+                    assigned += 1 + next->rows_after();
                 rows_left = static_cast<std::size_t>(next - at) - 1;
-                if (rows_left + 1 >= kManyRows) runner.expect_rows(s, rows_left + 1);
-                if (rows_left > 0) {
-                    const std::size_t done = runner.run_rows(at, rows_left + 1);
-                    if (done > 0) {
-                        // The last of them counts as the statement at hand.
-                        at += static_cast<std::ptrdiff_t>(done - 1);
-                        rows_left -= done - 1;
-                        continue;
-                    }
-                }
+                if (assigned >= kManyRows) runner.expect_rows(s, assigned);
             }
             runner.run(s, rows_left >= ahead ? &*(at + ahead) : nullptr);
         } catch (const std::bad_alloc&) {
             runner.fail(s.line, s.col, "out of memory");
+        }
+        if (const std::size_t n = s.rows_after()) {
+            runner.run_rows(s.root, rows, n);
+            rows += static_cast<std::ptrdiff_t>(n);
         }
     }
 }

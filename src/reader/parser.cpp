@@ -50,9 +50,10 @@ public:
             const Stmt& last = program.statements.back();
             if (last.has_key() && !last.target() && tok_.kind == Tok::Name) {
                 const Value root = last.root;
+                Stmt* head = &program.statements.back();
                 State s = state_of_token();
                 bool read = false;
-                while (keyed_row(s, root, program)) {
+                while (keyed_row(s, root, program, head)) {
                     read = true;
                     if (consumed) consumed(s.p);
                 }
@@ -643,7 +644,9 @@ private:
     // skipped), `root` being the name of the statement before: appended to the program, with `s`
     // left after it. False, with `s` after the blanks and nothing read, for any other statement or
     // a value that needs the tokens (which then read the statement from its start).
-    bool keyed_row(State& s, const Value& root, Program& program) {
+    // A row whose value is a literal and whose key is on its line goes after `head` (the statement
+    // before it, or the last one read here) as a Row; any other becomes the statement `head`.
+    bool keyed_row(State& s, const Value& root, Program& program, Stmt*& head) {
         if (!skip_blanks(s)) return false;
         const std::string_view name = root.text();
         if (static_cast<std::size_t>(end_ - s.p) <= name.size() || std::memcmp(s.p, name.data(), name.size()) != 0 ||
@@ -656,10 +659,24 @@ private:
             Value key, value;
             std::uint32_t key_line = 0, key_col = 0;
             if (!bracketed_key(k, key, key_line, key_col) || !skip_blanks(k)) return false;
-            Expr dyn;
+            Expr& dyn = row_value_;
             bool is_const = true;
-            if (!fast_value(k, value, dyn, is_const, 0)) return false;
+            if (!fast_value(k, value, dyn, is_const, 0)) {
+                dyn = Expr();
+                return false;
+            }
+            if (is_const && key_line == line && col <= Row::kMostColumn && key_col - col <= Row::kMostKeyAfter) {
+                Row& r = program.rows.emplace_back();
+                r.key = std::move(key);
+                r.value = std::move(value);
+                r.line = line;
+                r.place = col | (key_col - col) << 24;
+                ++head->more().rows;
+                s = k;
+                return true;
+            }
             Stmt& st = program.statements.emplace_back();
+            head = &st;
             st.line = line;
             st.col = col;
             st.key_line = key_line;
@@ -670,6 +687,7 @@ private:
                 st.value = std::move(value);
             else
                 st.more().dynamic = std::make_unique<Expr>(std::move(dyn));
+            dyn = Expr();
             s = k;
             return true;
         } catch (const std::bad_alloc&) {
@@ -1418,6 +1436,7 @@ private:
         std::swap(d.names, d.other);
     }
     std::vector<Depth> depths_;  // by depth, up to the deepest met so far
+    Expr row_value_;             // a row's value when it is not a literal, until it goes to its statement
     std::size_t constructors_ = 0;  // read so far, counted as each begins
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<TextCache<kLargeValueCacheSize>> large_values_;  // a large text's short value texts

@@ -42,6 +42,7 @@ struct Stmt {
     struct Parts {
         std::unique_ptr<Expr> target;   // an assignment's target with several steps or a computed key
         std::unique_ptr<Expr> dynamic;  // the value when it is not a literal, or the call
+        std::size_t rows = 0;           // the rows after it (see Row)
     };
     std::uint32_t line = 0, col = 0;          // the statement
     std::uint32_t key_line = 0, key_col = 0;  // the literal key of root[key] (line 0: none)
@@ -55,6 +56,8 @@ struct Stmt {
     // An assignment to root[key] with a literal key.
     bool has_key() const noexcept { return key_line != 0; }
     Expr* target() const noexcept { return parts ? parts->target.get() : nullptr; }
+    // How many of the program's rows come right after this statement.
+    std::size_t rows_after() const noexcept { return parts ? parts->rows : 0; }
     Expr* dynamic() const noexcept { return parts ? parts->dynamic.get() : nullptr; }
     Parts& more() {
         if (!parts) parts = std::make_unique<Parts>();
@@ -62,6 +65,20 @@ struct Stmt {
     }
 };
 static_assert(sizeof(Stmt) == 48);
+
+// A statement `Root[key] = literal` after one that assigns a row of the same root, its key on its
+// line, in 24 bytes: the rows of a large module, kept in order after the statement they follow.
+struct Row {
+    Value key;
+    Value value;
+    std::uint32_t line = 0;
+    std::uint32_t place = 0;  // the statement's column, and in the top eight bits the key's after it
+
+    static constexpr std::uint32_t kMostColumn = (std::uint32_t{1} << 24) - 1, kMostKeyAfter = 255;
+    std::uint32_t col() const noexcept { return place & kMostColumn; }
+    std::uint32_t key_col() const noexcept { return col() + (place >> 24); }
+};
+static_assert(sizeof(Row) == 24);
 
 // Memory for a program's statements: blocks (8 KB doubling to 1 MB) cut from the huge pages the
 // reading arenas take their chunks from, handed out in order and given back together with the
@@ -122,6 +139,8 @@ struct Program {
     reader::StatementRoom room;  // before the statements: it goes after them
     // Grows without moving what it holds: no copy on growth.
     std::deque<reader::Stmt, reader::StatementAlloc<reader::Stmt>> statements{reader::StatementAlloc<reader::Stmt>(&room)};
+    // The rows that follow statements, in order (Stmt::rows_after says how many follow each).
+    std::deque<reader::Row, reader::StatementAlloc<reader::Row>> rows{reader::StatementAlloc<reader::Row>(&room)};
     bool ran = false;
 };
 

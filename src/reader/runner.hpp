@@ -91,35 +91,44 @@ public:
         if (t && t->empty() && !t->guarded() && !t->locked()) t->reserve(rows);
     }
 
-    // Runs rows from `at` on, up to `count` of a run of statements root[key] = literal, as run() would
-    // one by one, while their table is one that no such assignment can change: a plain table, not
-    // the globals (which hold the root itself), nor guarded (which calls the host) nor locked. The root
-    // is then looked up once. Stops before a row whose value is computed at run time, which may
-    // change anything. Returns how many rows it ran: the rest go through run().
+    // Runs `count` rows from `at` on, which assign root[key] = literal, as run() would run them as
+    // statements one by one. While their table is one that no such assignment can change (a plain
+    // table, not the globals, which hold the root itself, nor guarded, which calls the host, nor
+    // locked), the root is looked up once.
     template <class It>
-    std::size_t run_rows(It at, std::size_t count) {
-        const Value container = rt_.globals().get(at->root);
+    void run_rows(const Value& root, It at, std::size_t count) {
+        const Value container = rt_.globals().get(root);
         Table* const t = container.table();
-        if (!t || t == &rt_.globals() || t->guarded() || t->locked()) return 0;
-        It ahead = at;
-        const std::size_t lead = std::min(count, kRowsAhead);
-        ahead += static_cast<std::ptrdiff_t>(lead);
-        std::size_t done = 0;
-        for (; done < count; ++done, ++at) {
-            Stmt& s = *at;
-            if (s.dynamic()) break;
-            check_key(s.key, s.key_line, s.key_col);
-            if (done + lead < count) {
-                t->prefetch(ahead->key);
-                ++ahead;
+        if (t && t != &rt_.globals() && !t->guarded() && !t->locked()) {
+            It ahead = at;
+            const std::size_t lead = std::min(count, kRowsAhead);
+            ahead += static_cast<std::ptrdiff_t>(lead);
+            for (std::size_t done = 0; done < count; ++done, ++at) {
+                Row& r = *at;
+                if (done + lead < count) {
+                    t->prefetch(ahead->key);
+                    ++ahead;
+                }
+                try {
+                    t->set(r.key, std::move(r.value));
+                } catch (const std::bad_alloc&) {
+                    fail(r.line, r.col(), "out of memory");
+                }
             }
+            return;
+        }
+        for (std::size_t done = 0; done < count; ++done, ++at) {
+            Row& r = *at;
             try {
-                t->set(s.key, std::move(s.value));
+                const Value c = rt_.globals().get(root);
+                if (!c.is_table()) not_a_table(r.line, r.key_col(), c, "global '" + root.str() + "'");
+                check_key(r.key, r.line, r.key_col());
+                if (c.table()->locked()) refuse(r.line, r.key_col(), describe(r.key) + " of global '" + root.str() + "'");
+                rt_.set_index(c, r.key, std::move(r.value));
             } catch (const std::bad_alloc&) {
-                fail(s.line, s.col, "out of memory");
+                fail(r.line, r.col(), "out of memory");
             }
         }
-        return done;
     }
     // How many statements ahead a row's place in its table is fetched, in a run of rows.
     static constexpr std::size_t kRowsAhead = 8;

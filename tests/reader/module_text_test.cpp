@@ -301,11 +301,25 @@ TEST_F(ReaderTest, RunsOfRowsRunAsTheirStatementsWould) {
               "and the store are not content's to replace");
     EXPECT_EQ(locked->size(), 0u);
 
-    // The globals under a name of their own: a row that rebinds that name ends the run's table.
-    rt.set_global("G", Value(TableRef(&rt.globals())));
-    EXPECT_EQ(run("G[\"a\"] = 1\nG[\"G\"] = 5\nG[\"b\"] = 2"), "t.tbl:3:3: attempt to index a number value (global 'G')");
-    EXPECT_EQ(rt.global("a").number(), 1);
-    EXPECT_TRUE(rt.global("b").is_nil());
+    // The globals under a name of their own: a row that rebinds that name ends the run's table,
+    // and the next row names its key's place, wherever it is written.
+    const std::string far(300, ' ');
+    const struct {
+        std::string text;
+        const char* place;
+    } rebinding[] = {
+        {"G[\"a\"] = 1\nG[\"G\"] = 5\nG[\"b\"] = 2", "t.tbl:3:3:"},
+        {"G[\"a\"] = 1 G[\"G\"] = 5   G[  \"b\"] = 2", "t.tbl:1:29:"},
+        {"G[\"a\"] = 1\nG[\"G\"] = 5\nG[\n\"b\"] = 2", "t.tbl:4:1:"},
+        {"G[\"a\"] = 1\nG[\"G\"] = 5\nG[" + far + "\"b\"] = 2", "t.tbl:3:303:"},
+    };
+    for (const auto& c : rebinding) {
+        rt.set_global("G", Value(TableRef(&rt.globals())));
+        rt.set_global("a", Value());
+        EXPECT_EQ(run(c.text), std::string(c.place) + " attempt to index a number value (global 'G')") << c.text;
+        EXPECT_EQ(rt.global("a").number(), 1);
+        EXPECT_TRUE(rt.global("b").is_nil());
+    }
     rt.set_global("G", Value());
 }
 
