@@ -125,6 +125,9 @@ private:
         std::uint64_t assign_head = 0, assign_tail = 0;            // "name = " likewise, when it fits in
         std::uint64_t assign_head_mask = 0, assign_tail_mask = 0;  // sixteen bytes (no mask otherwise)
         std::size_t assign_size = 0;                               // the bytes of "name = "
+        std::uint64_t next_head = 0, next_tail = 0;                // ", name = " likewise: the field
+        std::uint64_t next_head_mask = 0, next_tail_mask = 0;      // after another one, as rows are
+        std::size_t next_size = 0;                                 // written
         FieldTexts texts;                                          // how the field's texts are taken
 
         // `bytes` into two words and which of their bytes they fill.
@@ -143,6 +146,7 @@ private:
             texts = FieldTexts();
             head = tail = head_mask = tail_mask = 0;
             assign_head = assign_tail = assign_head_mask = assign_tail_mask = 0;
+            next_head = next_tail = next_head_mask = next_tail_mask = 0;
             const std::string_view v = n->view();
             assign_size = v.size() + 3;
             if (v.size() <= 16) words(v, head, tail, head_mask, tail_mask);
@@ -151,6 +155,14 @@ private:
                 std::memcpy(pattern, v.data(), v.size());
                 std::memcpy(pattern + v.size(), " = ", 3);
                 words(std::string_view(pattern, v.size() + 3), assign_head, assign_tail, assign_head_mask, assign_tail_mask);
+            }
+            next_size = v.size() + 5;
+            if (v.size() + 5 <= 16) {
+                char pattern[16];
+                std::memcpy(pattern, ", ", 2);
+                std::memcpy(pattern + 2, v.data(), v.size());
+                std::memcpy(pattern + 2 + v.size(), " = ", 3);
+                words(std::string_view(pattern, v.size() + 5), next_head, next_tail, next_head_mask, next_tail_mask);
             }
         }
         // Where the value begins when the text at `p` begins with "name = "; null otherwise.
@@ -165,6 +177,16 @@ private:
             const char* r = match(p, end);
             if (!r || end - r <= 3 || r[0] != ' ' || r[1] != '=' || r[2] != ' ') return nullptr;
             return r + 3;
+        }
+        // Where the value begins when the text at `p` begins with ", name = " (the field written
+        // right after the one before); null otherwise, or when the name is too long to compare so.
+        [[gnu::always_inline]] const char* match_next_assign(const char* p, const char* end) const {
+            if (next_head_mask == 0 || end - p <= 16) return nullptr;
+            std::uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + 8, 8);
+            if ((a & next_head_mask) != next_head || (b & next_tail_mask) != next_tail) return nullptr;
+            return p + next_size;
         }
         // Where the name ends when the text at `p` begins with it followed by no name character;
         // null otherwise.
@@ -924,11 +946,11 @@ private:
         const Table::Entry* begin() const noexcept { return data_; }
         const Table::Entry* end() const noexcept { return data_ + size_; }
         Table::Entry& operator[](std::size_t i) noexcept { return data_[i]; }
-        Table::Entry& emplace_back() {
+        [[gnu::always_inline]] Table::Entry& emplace_back() {
             if (size_ == capacity_) grow();
             return *new (data_ + size_++) Table::Entry();
         }
-        void push_back(Table::Entry&& e) {
+        [[gnu::always_inline]] void push_back(Table::Entry&& e) {
             if (size_ == capacity_) grow();
             new (data_ + size_++) Table::Entry(std::move(e));
         }
@@ -1149,8 +1171,10 @@ private:
             const std::size_t named = shape.size();
             // Only while the fields go straight into the table: a field read at run time ends it.
             bool shaped = collected.later.empty() && !collected.in_order;
+            const char* next_value = nullptr;  // where the value of the field at hand begins, when known
             while (shaped && field_at < named) {
-                const char* r = names[field_at].match_assign(s.p, end_);
+                const char* r = next_value ? next_value : names[field_at].match_assign(s.p, end_);
+                next_value = nullptr;
                 if (!r) break;
                 // The name and " = " hold no line break: the field's place is the line's.
                 const char* const field = s.p;
@@ -1177,6 +1201,13 @@ private:
                 }
                 ++field_at;
                 // ", " and the next field, or "}", right after it: the way rows are written.
+                if (field_at < named) {
+                    if (const char* v = names[field_at].match_next_assign(s.p, end_)) {
+                        s.p += 2;
+                        next_value = v;
+                        continue;
+                    }
+                }
                 if (end_ - s.p > 2 && std::memcmp(s.p, ", ", 2) == 0) {
                     const char next = s.p[2];
                     if (!(cls(next) & kSpace)) {
