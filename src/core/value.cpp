@@ -761,14 +761,19 @@ TableRef Table::make_shaped(const TableShape& shape, Entry* from, bool tables) {
     t->shaped_ = true;
     t->holds_tables_ = tables;
     Value* const values = t->shaped_values();
+    // A value is its bits: moving it is copying them and leaving nothing behind.
+    std::uint64_t keys = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        // A value is its bits: moving it is copying them and leaving nothing behind. The key is the
-        // shape's too: its count goes down (the shape holds it).
         values[i].bits_ = from[i].value.bits_;
         from[i].value.bits_ = Value().bits_;
-        from[i].key.drop();
-        from[i].key.bits_ = Value().bits_;
+        keys |= from[i].key.bits_ ^ Value().bits_;
     }
+    // Keys given (the shape's too): their counts go down, the shape holds them.
+    if (keys != 0)
+        for (std::size_t i = 0; i < n; ++i) {
+            from[i].key.drop();
+            from[i].key.bits_ = Value().bits_;
+        }
     t->live_ = static_cast<std::uint32_t>(n);
     return ref;
 }

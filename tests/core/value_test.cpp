@@ -314,6 +314,26 @@ TEST(ShapedTables, ReadLikeOthersAndChangeAlone) {
     EXPECT_EQ(walk(a), "id=1 name=uno 3=true kind=k ");
 }
 
+// Entries that come with the shape's keys (as a reader has them once it knows the keys repeat) give
+// them up: the table holds the shape's, and each key text is held as often as before.
+TEST(ShapedTables, EntriesThatHoldTheKeysLetThemGo) {
+    const TableShape shape = row_shape();
+    const Value keys[] = {Value("id"), Value("name"), Value(3), Value("kind")};
+    const Value values[] = {Value(7), Value("seven"), Value(true), Value("k")};
+    const Value& id = keys[0];
+    const Value& kind = keys[3];
+    const std::uint32_t id_refs = id.string_object()->refs, kind_refs = kind.string_object()->refs;
+    for (const bool keyed : {true, false}) {
+        std::vector<Table::Entry> entries;
+        for (std::size_t i = 0; i < 4; ++i) entries.push_back(Table::Entry{keyed || i % 2 ? keys[i] : Value(), values[i]});
+        const TableRef t = Table::make_shaped(shape, entries.data());
+        for (const Table::Entry& e : entries) EXPECT_TRUE(e.key.is_nil() && e.value.is_nil());
+        EXPECT_EQ(walk(*t), "id=7 name=seven 3=true kind=k ");
+        EXPECT_EQ(id.string_object()->refs, id_refs);
+        EXPECT_EQ(kind.string_object()->refs, kind_refs);
+    }
+}
+
 // Shared keys are taken as a table takes keys: a short text pooled, -0 as 0; a key that is not a
 // text or a number is refused. A shape too large to search without an index gives its tables keys.
 TEST(ShapedTables, KeysAreTakenAsTablesTakeThem) {
