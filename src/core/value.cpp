@@ -230,32 +230,37 @@ inline std::uint64_t hash_seed() noexcept {
 }  // namespace
 
 std::size_t String::hash_bytes(std::string_view bytes) noexcept {
-    // Eight bytes at a time, each word folded in with a 128-bit multiply.
+    // Sixteen bytes at a time, the two words multiplied together (128 bits, folded); the last
+    // sixteen (or what there is) end it.
     const char* p = bytes.data();
     std::size_t n = bytes.size();
-    std::uint64_t h = hash_seed() ^ n;
-    while (n >= 8) {
-        h = mix64(h ^ load64(p), 0xA0761D6478BD642Full);
-        p += 8;
-        n -= 8;
-    }
-    if (n) {
-        // The last bytes: a load that ends with the text where it has eight bytes, else pieces.
-        std::uint64_t tail;
-        if (bytes.size() >= 8) {
-            tail = load64(p + n - 8) >> (8 * (8 - n));
-        } else if (n >= 4) {
-            std::uint32_t a, b;
-            std::memcpy(&a, p, 4);
-            std::memcpy(&b, p + n - 4, 4);
-            tail = (static_cast<std::uint64_t>(b) << 32) | a;
-        } else {
-            tail = static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-                   static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+    const std::uint64_t seed = hash_seed();
+    // Both words of every product hold the seed: no bytes make a factor 0 without knowing it.
+    const std::uint64_t first = seed ^ 0xA0761D6478BD642Full, last_first = seed ^ 0xE7037ED1A0B428DBull;
+    std::uint64_t h = seed ^ (n * 0x9E3779B97F4A7C15ull);
+    std::uint64_t a = 0, b = 0;
+    if (n > 16) {
+        const char* const last = p + n - 16;
+        while (p < last) {
+            h = mix64(load64(p) ^ first, load64(p + 8) ^ h);
+            p += 16;
         }
-        h = mix64(h ^ tail, 0xE7037ED1A0B428DBull);
+        a = load64(last);
+        b = load64(last + 8);
+    } else if (n >= 8) {
+        a = load64(p);
+        b = load64(p + n - 8);
+    } else if (n >= 4) {
+        std::uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        a = x;
+        b = y;
+    } else if (n > 0) {
+        a = static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+            static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
     }
-    const std::uint64_t x = mix64(h, 0x8EBC6AF09C88C6E3ull);
+    const std::uint64_t x = mix64(mix64(a ^ last_first, b ^ h), 0x8EBC6AF09C88C6E3ull);
     const auto folded = static_cast<std::uint32_t>(x ^ (x >> 32));
     return folded != 0 ? folded : 1;  // 0 marks a text whose hash is not known yet
 }
