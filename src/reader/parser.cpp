@@ -94,6 +94,9 @@ private:
     // The most fields of a row whose keys are shared (a table searched without an index), and from
     // which row of a run of rows named alike they are.
     static constexpr std::size_t kShapedMost = 32, kShapedRun = 4;
+    // How many names a depth keeps, by place: rows have far fewer fields, and a constructor of
+    // thousands of names (a table of display texts or layout entries) would otherwise keep each.
+    static constexpr std::size_t kNamesKept = 256;
     // A text at least this large reads its short value texts through a cache of their own.
     static constexpr std::size_t kLargeText = std::size_t{1} << 20;
 
@@ -1260,8 +1263,10 @@ private:
                     v.p = r + 1;
                     if (!reserved && skip_blanks(v) && fast_value(v, value, spare, value_const, depth)) {
                         if (!guessed) {
-                            if (field_at >= shape.size()) shape.resize(field_at + 1);
-                            shape[field_at].set(name_ref);
+                            if (field_at < kNamesKept) {
+                                if (field_at >= shape.size()) shape.resize(field_at + 1);
+                                shape[field_at].set(name_ref);
+                            }
                             at_depth.names.keys = TableShape();
                             at_depth.names.rows_of = at_depth.names.rows_run = 0;
                             std::size_t& known_distinct = at_depth.names.shape_distinct;

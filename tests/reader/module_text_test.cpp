@@ -103,6 +103,38 @@ TEST_F(ReaderTest, LargeConstructorsKeepEveryField) {
     EXPECT_EQ(t->get("k7").text(), "again");  // a repeated key keeps its last value
 }
 
+// Rows of more named fields than a depth keeps names for: the fields past those are read by name
+// each time, and rows that change a name early or late, or repeat one, are read as written.
+TEST_F(ReaderTest, RowsOfMoreFieldsThanNamesKeptAreReadAsWritten) {
+    const auto row = [](int r, int renamed, int repeated) {
+        std::string text = "x[" + std::to_string(r) + "] = {";
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = i == renamed ? "other" : "f" + std::to_string(i);
+            text += name + " = " + std::to_string(r * 1000 + i) + ", ";
+        }
+        if (repeated >= 0) text += "f" + std::to_string(repeated) + " = 'again', ";
+        return text + "}\n";
+    };
+    std::string text = "x = {}\n";
+    text += row(1, -1, -1) + row(2, -1, 290) + row(3, 10, -1) + row(4, 280, 5) + row(5, -1, -1);
+    ASSERT_EQ(run(text), "");
+    const Table* x = rt.global("x").table();
+    ASSERT_NE(x, nullptr);
+    for (int r = 1; r <= 5; ++r) {
+        const Table* t = x->get(r).table();
+        ASSERT_NE(t, nullptr) << r;
+        const int renamed = r == 3 ? 10 : r == 4 ? 280 : -1;
+        EXPECT_EQ(t->size(), 300u) << r;
+        for (int i = 0; i < 300; ++i) {
+            const Value v = t->get(i == renamed ? "other" : "f" + std::to_string(i));
+            if ((r == 2 && i == 290) || (r == 4 && i == 5))
+                EXPECT_EQ(plain_text(v), "again") << r << " " << i;
+            else
+                EXPECT_EQ(v.number(), r * 1000 + i) << r << " " << i;
+        }
+    }
+}
+
 TEST_F(ReaderTest, ManyDistinctNamesAndTextsStayApart) {
     // Field names and the texts after them share the reader's small cache of recent texts.
     std::string text;
