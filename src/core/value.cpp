@@ -91,24 +91,28 @@ private:
         return static_cast<std::uint8_t>(0x80u | (static_cast<std::uint32_t>(hash) >> 25));
     }
 
-    // Memory for the addresses of `slots` slots: in huge pages when it fills at least one.
+    // Memory for the addresses of `slots` slots: huge pages of their own when it fills at least
+    // one, else cut from the huge pages the reading arenas take their chunks from (a pool grows
+    // through several sizes while start-up reads its first texts, and each would otherwise fault in
+    // fresh pages of the heap).
     struct Room {
         String** texts = nullptr;
-        std::size_t bytes = 0;  // mapped, or 0 for the heap
+        std::size_t slots = 0;
+        bool mapped = false;
         Room() = default;
-        explicit Room(std::size_t slots) {
-            const std::size_t size = slots * sizeof(String*);
+        explicit Room(std::size_t n) : slots(n) {
+            const std::size_t size = n * sizeof(String*);
             if (size >= detail::kHugePage && size % detail::kHugePage == 0) {
                 texts = reinterpret_cast<String**>(detail::map_huge_pages(size));
-                if (texts) bytes = size;
+                mapped = texts != nullptr;
             }
-            if (!texts) texts = static_cast<String**>(::operator new(size));
+            if (!texts) texts = detail::PageRoom<String*>().allocate(n);
         }
         void free() noexcept {
-            if (bytes)
-                ::munmap(texts, bytes);
+            if (mapped)
+                ::munmap(texts, slots * sizeof(String*));
             else
-                ::operator delete(texts);
+                detail::PageRoom<String*>().deallocate(texts, slots);
             texts = nullptr;
         }
     };
