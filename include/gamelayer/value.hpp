@@ -408,6 +408,8 @@ private:
     std::size_t find_number(double key, std::size_t hash) const;  // hash: the key's, used with an index
     std::size_t find_pooled(const String* key) const;
     static void pooled_key(Value& key);
+    // A key as a table stores it: -0 as 0, a short text as the pooled one; NaN is an Error.
+    static void stored_key(Value& key);
     void rebuild_index(std::size_t capacity);
     void index_insert(std::size_t entry);
     void index_insert(std::size_t entry, std::size_t hash);

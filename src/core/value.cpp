@@ -722,14 +722,8 @@ TableShape::TableShape(const Table::Entry* entries, std::size_t n) {
     keys.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         Value key = entries[i].key;
-        if (key.is_number()) {
-            if (std::isnan(key.number())) throw Error("table index is NaN");
-            if (key.number() == 0) key = Value(0.0);  // -0 is 0
-        } else if (key.is_text()) {
-            Table::pooled_key(key);
-        } else {
-            throw Error("a shared key is a text or a number");
-        }
+        if (!key.is_number() && !key.is_text()) throw Error("a shared key is a text or a number");
+        Table::stored_key(key);
         keys.push_back(std::move(key));
     }
     auto* shape = static_cast<detail::Shape*>(::operator new(sizeof(detail::Shape) + n * sizeof(Value)));
@@ -959,9 +953,7 @@ void Table::compact() {
         rebuild_index(std::bit_ceil(entries_.size() * 2));
 }
 
-void Table::set(const Value& key_in, Value value) {
-    if (key_in.is_nil()) throw Error("table index is nil");
-    Value key = key_in;
+inline void Table::stored_key(Value& key) {
     if (key.is_number()) {
         const double n = key.number();
         if (std::isnan(n)) throw Error("table index is NaN");
@@ -969,6 +961,12 @@ void Table::set(const Value& key_in, Value value) {
     } else {
         pooled_key(key);
     }
+}
+
+void Table::set(const Value& key_in, Value value) {
+    if (key_in.is_nil()) throw Error("table index is nil");
+    Value key = key_in;
+    stored_key(key);
     // With an index the key is hashed once, for the search and for the entry's slot.
     const std::size_t hash = index_ ? key.hash() : 0;
     const std::size_t at = key.is_number() ? find_number(key.number(), hash) : find(key);

@@ -152,21 +152,24 @@ private:
             next_head = next_tail = next_head_mask = next_tail_mask = 0;
             const std::string_view v = n->view();
             assign_size = v.size() + 3;
-            if (v.size() <= 16) words(v, head, tail, head_mask, tail_mask);
-            if (v.size() + 3 <= 16) {
-                char pattern[16];
-                std::memcpy(pattern, v.data(), v.size());
-                std::memcpy(pattern + v.size(), " = ", 3);
-                words(std::string_view(pattern, v.size() + 3), assign_head, assign_tail, assign_head_mask, assign_tail_mask);
-            }
             next_size = v.size() + 5;
-            if (v.size() + 5 <= 16) {
-                char pattern[16];
-                std::memcpy(pattern, ", ", 2);
-                std::memcpy(pattern + 2, v.data(), v.size());
-                std::memcpy(pattern + 2 + v.size(), " = ", 3);
-                words(std::string_view(pattern, v.size() + 5), next_head, next_tail, next_head_mask, next_tail_mask);
-            }
+            if (v.size() <= 16) words(v, head, tail, head_mask, tail_mask);
+            assignment_words("", v, assign_head, assign_tail, assign_head_mask, assign_tail_mask);
+            assignment_words(", ", v, next_head, next_tail, next_head_mask, next_tail_mask);
+        }
+        // `before`, the name and " = " into two words and their masks, when they fit in sixteen
+        // bytes (the masks are left zero otherwise).
+        template <std::size_t N>
+        static void assignment_words(const char (&before)[N], std::string_view name, std::uint64_t& a, std::uint64_t& b,
+                                     std::uint64_t& a_mask, std::uint64_t& b_mask) {
+            constexpr std::size_t kBefore = N - 1;
+            const std::size_t size = kBefore + name.size() + 3;
+            if (size > 16) return;
+            char pattern[16];
+            std::memcpy(pattern, before, kBefore);
+            std::memcpy(pattern + kBefore, name.data(), name.size());
+            std::memcpy(pattern + kBefore + name.size(), " = ", 3);
+            words(std::string_view(pattern, size), a, b, a_mask, b_mask);
         }
         // Where the value begins when the text at `p` begins with "name = "; null otherwise.
         [[gnu::always_inline]] const char* match_assign(const char* p, const char* end) const {

@@ -120,10 +120,7 @@ public:
         for (std::size_t done = 0; done < count; ++done, ++at) {
             Row& r = *at;
             try {
-                const Value c = rt_.globals().get(root);
-                if (!c.is_table()) not_a_table(r.line, r.key_col(), c, "global '" + root.str() + "'");
-                check_key(r.key, r.line, r.key_col());
-                if (c.table()->locked()) refuse(r.line, r.key_col(), describe(r.key) + " of global '" + root.str() + "'");
+                const Value c = keyed_container(root, r.key, r.line, r.key_col());
                 rt_.set_index(c, r.key, std::move(r.value));
             } catch (const std::bad_alloc&) {
                 fail(r.line, r.col(), "out of memory");
@@ -164,15 +161,22 @@ public:
             rt_.set_global(s.root.text(), value_of(s));
             return;
         }
-        const Value container = rt_.globals().get(s.root);
-        if (!container.is_table()) not_a_table(s.key_line, s.key_col, container, "global '" + s.root.str() + "'");
+        const Value container = keyed_container(s.root, s.key, s.key_line, s.key_col);
         if (ahead) container.table()->prefetch(ahead->key);
-        check_key(s.key, s.key_line, s.key_col);
-        if (container.table()->locked()) refuse(s.key_line, s.key_col, describe(s.key) + " of global '" + s.root.str() + "'");
         rt_.set_index(container, s.key, value_of(s));
     }
 
 private:
+    // The table under global `root` that root[key] assigns to, for a literal key at line:col: a
+    // table, the key one a table takes, and not a table the host or the store locked.
+    Value keyed_container(const Value& root, const Value& key, std::uint32_t line, std::uint32_t col) const {
+        Value container = rt_.globals().get(root);
+        if (!container.is_table()) not_a_table(line, col, container, "global '" + root.str() + "'");
+        check_key(key, line, col);
+        if (container.table()->locked()) refuse(line, col, describe(key) + " of global '" + root.str() + "'");
+        return container;
+    }
+
     [[noreturn]] void refuse(std::uint32_t line, std::uint32_t col, const std::string& what) const {
         fail(line, col, "a module text may not assign " + what +
                             ": the host's services, the entry points and the store are not content's to replace");
