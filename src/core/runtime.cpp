@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "reader/mapped_file.hpp"
 #include "reader/module_text.hpp"
 
 namespace gamelayer {
@@ -109,13 +110,16 @@ void Runtime::run_module(std::string_view path) {
                     "\" is deeper than " + std::to_string(kMaxRequireDepth) + " modules");
     const std::filesystem::path file = module_file(path);
     const NativeModule* native = native_module(path);
+    // The file is opened and read once; only one that cannot be opened is looked up again, as it
+    // may be there all the same (unreadable: reading it fails below).
+    MappedFile read(file);
     std::error_code ec;
-    const bool has_file = std::filesystem::is_regular_file(file, ec);
+    const bool has_file = read.opened() ? read.regular() : std::filesystem::is_regular_file(file, ec);
     if (!has_file && !native)
         throw Error("module \"" + std::string(path) + "\" not found: no file " + file.string() + " and no native part");
     running_.emplace_back(path);
     try {
-        if (has_file) run_module_file(*this, file, file.string());
+        if (has_file) run_module_file(*this, read, file.string());
         if (native) native->run(*this);
     } catch (const std::bad_alloc&) {
         running_.pop_back();

@@ -36,17 +36,21 @@ ReadBuffer& read_buffer() {
 }  // namespace
 
 MappedFile::MappedFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a FIFO (or a device) named like a module file would otherwise wait
+    // for a writer; reading a regular file is not changed by it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error_ = std::strerror(errno);
         return;
     }
+    opened_ = true;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error_ = "not a regular file";
         ::close(fd);
         return;
     }
+    regular_ = true;
     const auto size = static_cast<std::size_t>(st.st_size);
     if (size == 0) {
         ::close(fd);
@@ -119,13 +123,18 @@ bool MappedFile::map_pages(std::size_t size) {
     return true;
 }
 
-MappedFile::~MappedFile() {
+MappedFile::~MappedFile() { release(); }
+
+void MappedFile::release() noexcept {
     if (kept_)
         read_buffer().in_use = false;
     else if (heap_)
         ::operator delete(data_);
     else if (data_ && mapped_ > released_)
         ::munmap(data_ + released_, mapped_ - released_);  // the pages before were given away
+    data_ = nullptr;
+    size_ = mapped_ = released_ = 0;
+    heap_ = kept_ = false;
 }
 
 void MappedFile::release_before(const char* at) {

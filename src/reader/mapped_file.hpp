@@ -22,6 +22,10 @@ public:
 
     // False when the file could not be opened or read whole (or is not a regular file); error() says why.
     bool ok() const { return ok_; }
+    // Whether the file could be opened at all, and whether it is a regular file then (a module file
+    // that is not one is taken to be absent).
+    bool opened() const { return opened_; }
+    bool regular() const { return regular_; }
     const std::string& error() const { return error_; }
     // The bytes as they were when the file was read.
     std::string_view text() const { return {data_ ? data_ : "", size_}; }
@@ -30,6 +34,8 @@ public:
     // again) to the open reading arena, or back to the system; a file small enough for the heap
     // keeps its memory until the end.
     void release_before(const char* at);
+    // Gives all the memory back now (the text is empty after it), as the destructor would.
+    void release() noexcept;
 
 private:
     bool map_pages(std::size_t size);
@@ -40,6 +46,8 @@ private:
     bool heap_ = false;  // a small file, in memory of the heap or kept (nothing to give back early)
     bool kept_ = false;  // in the memory kept for the next small file
     bool ok_ = false;
+    bool opened_ = false;
+    bool regular_ = false;
     std::string error_;
 };
 

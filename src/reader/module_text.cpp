@@ -58,4 +58,9 @@ void run_module_file(Runtime& rt, const std::filesystem::path& file, std::string
     run_program(rt, *p);
 }
 
+void run_module_file(Runtime& rt, MappedFile& file, std::string_view chunk) {
+    ProgramPtr p = read_module_file(file, chunk);
+    run_program(rt, *p);
+}
+
 }  // namespace gamelayer

@@ -24,7 +24,11 @@ ProgramPtr read_module_text(std::string_view text, std::string_view chunk);
 void run_program(Runtime& rt, Program& program);
 // Reads and runs.
 void run_module_text(Runtime& rt, std::string_view text, std::string_view chunk);
+class MappedFile;
+
 // Reads a module file whole (mapped, its pages given back as they are read), then runs it.
 void run_module_file(Runtime& rt, const std::filesystem::path& file, std::string_view chunk);
+// Reads a file already read into memory (given back once the text is read), then runs it.
+void run_module_file(Runtime& rt, MappedFile& file, std::string_view chunk);
 
 }  // namespace gamelayer

@@ -12,8 +12,12 @@
 
 namespace gamelayer {
 
+class MappedFile;
+
 // Reads a module file whole (mapped, its pages given back as they are read).
 ProgramPtr read_module_file(const std::filesystem::path& file, std::string_view chunk);
+// Reads a file already read into memory, which is given back once the text is read.
+ProgramPtr read_module_file(MappedFile& file, std::string_view chunk);
 
 namespace reader {
 

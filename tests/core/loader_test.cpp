@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "support/fake_host.hpp"
 #include "gamelayer/modules.hpp"
 
@@ -116,6 +118,23 @@ TEST_F(FixtureLayer, InitTableSafely) {
     const Value t(Table::make());
     EXPECT_EQ(rt.call("init_table_safely", {t})[0].table(), t.table());
     EXPECT_TRUE(rt.call("init_table_safely", {})[0].is_table());
+}
+
+// A module file is opened once, without waiting: a directory or a FIFO in its place counts as no file.
+TEST_F(FixtureLayer, AModuleFileThatIsNotARegularFileIsNotFound) {
+    make();
+    std::filesystem::create_directories(content.dir / "data/dir.tbl");
+    ASSERT_EQ(::mkfifo((content.dir / "data/fifo.tbl").c_str(), 0600), 0);
+    for (const char* name : {"data/dir", "data/fifo", "data/none"}) {
+        try {
+            layer->rt->load(name);
+            ADD_FAILURE() << name;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "module \"" + std::string(name) + "\" not found: no file " +
+                                                 (content.dir / (std::string(name) + ".tbl")).string() + " and no native part");
+        }
+        EXPECT_FALSE(layer->rt->loaded(name));
+    }
 }
 
 TEST_F(FixtureLayer, ModuleErrors) {

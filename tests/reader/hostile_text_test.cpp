@@ -2,6 +2,8 @@
 // the entry points, long require chains, files cut short while they are read, deep statement chains.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <pthread.h>
 
 #include <filesystem>
@@ -157,11 +159,14 @@ TEST(ModuleFiles, AFileCutShortAfterOpeningIsReadAsItWas) {
 TEST(ModuleFiles, AFileThatCannotBeReadIsAClearError) {
     TempContent content;
     std::filesystem::create_directories(content.dir / "dir.tbl");
+    ASSERT_EQ(::mkfifo((content.dir / "fifo.tbl").c_str(), 0600), 0);  // opening it must not wait for a writer
     Runtime rt;
-    try {
-        run_module_file(rt, content.dir / "dir.tbl", "dir.tbl");
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "dir.tbl: cannot read the file (not a regular file)");
+    for (const char* name : {"dir.tbl", "fifo.tbl"}) {
+        try {
+            run_module_file(rt, content.dir / name, name);
+            ADD_FAILURE() << "no error: " << name;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(name) + ": cannot read the file (not a regular file)");
+        }
     }
 }
