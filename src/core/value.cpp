@@ -229,6 +229,41 @@ constexpr bool kTextSlots = false;
 constexpr bool kTextSlots = true;
 #endif
 
+// A text's bytes into its room: a short one (most are) in a few moves of fixed sizes, the first
+// and last bytes overlapping, without a call.
+inline void copy_bytes(char* to, std::string_view bytes) noexcept {
+    const char* from = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n > 48) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        char a[16], b[16], c[16];
+        std::memcpy(a, from, 16);
+        std::memcpy(b, from + (n > 32 ? 16 : n - 16), 16);
+        std::memcpy(c, from + n - 16, 16);
+        std::memcpy(to, a, 16);
+        std::memcpy(to + (n > 32 ? 16 : n - 16), b, 16);
+        std::memcpy(to + n - 16, c, 16);
+    } else if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+        const char first = from[0], middle = from[n / 2], last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
+
 inline std::uint64_t load64(const char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, 8);
@@ -332,7 +367,7 @@ StringRef String::made(std::string_view bytes, bool intern) {
     s->chunk = chunk;
     s->hash_ = static_cast<std::uint32_t>(h);
     s->size_ = static_cast<std::uint32_t>(bytes.size());
-    if (!bytes.empty()) std::memcpy(s->data_, bytes.data(), bytes.size());
+    copy_bytes(s->data_, bytes);
     s->data_[bytes.size()] = '\0';
     if (intern) {
         s->interned_ = true;

@@ -362,6 +362,15 @@ private:
         slot.size = static_cast<std::uint32_t>(bytes.size());
     }
 
+    // How fast_value makes a quoted text: as a value, as a key (through the cache of names), or as a
+    // key of a constructor so large that its keys are not the next one's (straight to the pool).
+    enum class TextAs : std::uint8_t { Value, Key, OnceKey };
+    Value text_as(TextAs as, std::string_view bytes) {
+        if (as == TextAs::Value) return value_text(bytes);
+        if (as == TextAs::Key) return cached_text(bytes);
+        return Value(bytes);
+    }
+
     Value cached_text(std::string_view bytes) {
         if (bytes.size() > 24) return Value(bytes);
         return Value(cached(bytes).text);
@@ -655,7 +664,7 @@ private:
 
     // "[number] =" or "[text] =" read straight from the text, `k` at the "[": the key and its place,
     // `k` left after the "=". False for any other form (the token path then reads it).
-    bool bracketed_key(State& k, Value& key, std::uint32_t& line, std::uint32_t& col) {
+    bool bracketed_key(State& k, Value& key, std::uint32_t& line, std::uint32_t& col, TextAs as = TextAs::Key) {
         State at = k;
         ++at.p;
         if (!skip_blanks(at) || at.p >= end_ || !(*at.p == '"' || *at.p == '\'' || *at.p == '-' || (cls(*at.p) & kDigit)))
@@ -665,9 +674,8 @@ private:
         if (cls(*at.p) & kDigit) {
             if (!read_number(at.p, key)) return false;
         } else {
-            Expr unused;
-            bool is_const = true;
-            if (!fast_value(at, key, unused, is_const, 0, true)) return false;
+            bool is_const = true;  // a key's text or number makes no expression: no_expr_ stays empty
+            if (!fast_value(at, key, no_expr_, is_const, 0, as)) return false;
         }
         if (!skip_blanks(at) || at.p >= end_ || *at.p != ']') return false;
         ++at.p;
@@ -799,7 +807,7 @@ private:
 
     // A literal value read straight from the text. False (with `s` unchanged) for anything else. A
     // text that is to be a `key` is pooled.
-    bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth, bool key = false) {
+    bool fast_value(State& s, Value& out, Expr& dyn, bool& is_const, int depth, TextAs as = TextAs::Value) {
         if (s.p >= end_) return false;
         const char* p = s.p;
         const char c = *p;
@@ -814,7 +822,7 @@ private:
             q = string_stop(q, end_, c);
             if (q < end_ && *q == '\\' && decode_simple_escapes(p + 1, c, q)) {
                 const std::string_view bytes(unescaped_.data(), unescaped_size_);
-                out = key ? cached_text(bytes) : value_text(bytes);
+                out = text_as(as, bytes);
                 is_const = true;
                 s.p = q + 1;
                 return true;
@@ -830,7 +838,7 @@ private:
             }
             if (q >= end_ || *q != c) return false;  // a line break or the end: the lexer reports it
             const std::string_view bytes(p + 1, static_cast<std::size_t>(q - p - 1));
-            out = key ? cached_text(bytes) : value_text(bytes);
+            out = text_as(as, bytes);
             is_const = true;
             s.p = q + 1;
             return true;
@@ -850,7 +858,7 @@ private:
                 out = Value(name == "true");
             } else if (name == "nil") {
                 out = Value();
-            } else if (name == "text" && !key && text_get_call(s, q, dyn)) {
+            } else if (name == "text" && as == TextAs::Value && text_get_call(s, q, dyn)) {
                 is_const = false;
                 return true;
             } else {
@@ -1294,7 +1302,8 @@ private:
                 State k = s;
                 Value literal_key;
                 std::uint32_t key_line = 0, key_col = 0;
-                if (bracketed_key(k, literal_key, key_line, key_col) && skip_blanks(k) &&
+                if (bracketed_key(k, literal_key, key_line, key_col, field_at < kNamesKept ? TextAs::Key : TextAs::OnceKey) &&
+                    skip_blanks(k) &&
                     fast_value(k, value, spare, value_const, depth)) {
                     key = std::move(literal_key);
                     s = k;
@@ -1485,6 +1494,7 @@ private:
     }
     std::vector<Depth> depths_;  // by depth, up to the deepest met so far
     Expr row_value_;             // a row's value when it is not a literal, until it goes to its statement
+    Expr no_expr_;               // what reading a key would make of an expression: never anything
     std::size_t constructors_ = 0;  // read so far, counted as each begins
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<TextCache<kLargeValueCacheSize>> large_values_;  // a large text's short value texts

@@ -404,6 +404,19 @@ TEST(ShortTexts, TextsOfTheirOwnHashAsOthersDo) {
     }
 }
 
+// Every length keeps its bytes, pooled or not, read from the middle of a larger buffer.
+TEST(ShortTexts, TextsKeepTheirBytesAtEveryLength) {
+    std::string buffer(200, '#');
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<char>('!' + (i * 13) % 90);
+    for (std::size_t size = 0; size <= 100; ++size) {
+        const std::string_view bytes(buffer.data() + 50, size);
+        for (const StringRef& s : {String::make(bytes), String::make_unpooled(bytes)}) {
+            EXPECT_EQ(s->view(), bytes) << size;
+            EXPECT_EQ(s->view().data()[size], '\0') << size;
+        }
+    }
+}
+
 // A text of its own with the bytes of a short one: equal to it, and pooled when it becomes a key.
 TEST(ShortTexts, UnpooledTextsAreEqualAndBecomeKeysPooled) {
     const std::string bytes = "a value text read from a row";
