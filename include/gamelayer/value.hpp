@@ -299,6 +299,10 @@ public:
     Value get(int key) const { return get(static_cast<double>(key)); }
     Value get(const char* key) const { return get(std::string_view(key)); }
     Value get(const std::string& key) const { return get(std::string_view(key)); }
+    // The table stored under `key` (null for any other value), without a reference of its own: for
+    // a caller that knows nothing drops it while the pointer is in use. A reference taken and let go
+    // would list the table for the cycle collector, which then looks through everything it holds.
+    Table* table_at(const Value& key) const;
     // Storing nothing removes the key. A nil or NaN key is an Error.
     void set(const Value& key, Value value);
     bool has(const Value& key) const { return find(key) != npos; }

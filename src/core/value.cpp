@@ -684,6 +684,10 @@ void collect_cycles() {
 }
 
 void Table::decremented(Table* t) noexcept {
+    // A table that holds no table is in no cycle: when a cycle through it is left to itself later,
+    // the count that drops last is that of a table holding the next one, which is listed then. Most
+    // drops are of such tables (a new table passed through init_table_safely before its rows).
+    if (!t->holds_tables_) return;
     if (t->gc_color_ == kPurple || t->gc_color_ == kFreed) return;
     t->gc_color_ = kPurple;
     if (!t->gc_buffered_) {
@@ -956,6 +960,11 @@ std::size_t Table::find(const Value& key) const {
 Value Table::get(const Value& key) const {
     const std::size_t at = find(key);
     return at == npos ? Value() : value_of(at);
+}
+
+Table* Table::table_at(const Value& key) const {
+    const std::size_t at = find(key);
+    return at == npos ? nullptr : value_of(at).table();
 }
 
 Value Table::get(std::string_view key) const {

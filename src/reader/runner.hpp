@@ -87,7 +87,7 @@ public:
     // `rows` statements from `s` on assign root[key] under one root: an empty table there (a module
     // filling a new table row by row) gets room for them at once instead of growing step by step.
     void expect_rows(const Stmt& s, std::size_t rows) {
-        Table* const t = rt_.globals().get(s.root).table();
+        Table* const t = rt_.globals().table_at(s.root);
         if (t && t->empty() && !t->guarded() && !t->locked()) t->reserve(rows);
     }
 
@@ -97,9 +97,9 @@ public:
     // locked), the root is looked up once.
     template <class It>
     void run_rows(const Value& root, It at, std::size_t count) {
-        const Value container = rt_.globals().get(root);
-        Table* const t = container.table();
-        if (t && t != &rt_.globals() && !t->guarded() && !t->locked()) {
+        // Held by the globals, which nothing here changes: no reference of the runner's own.
+        Table* const t = plain_table(root);
+        if (t) {
             It ahead = at;
             const std::size_t lead = std::min(count, kRowsAhead);
             ahead += static_cast<std::ptrdiff_t>(lead);
@@ -161,12 +161,31 @@ public:
             rt_.set_global(s.root.text(), value_of(s));
             return;
         }
+        // A literal into a plain table: nothing runs between finding the table and storing the
+        // value, so the globals' reference keeps it (one of the runner's own, let go, would list
+        // the table for the cycle collector).
+        if (!s.dynamic()) {
+            if (Table* const t = plain_table(s.root)) {
+                check_key(s.key, s.key_line, s.key_col);
+                if (ahead) t->prefetch(ahead->key);
+                t->set(s.key, std::move(s.value));
+                return;
+            }
+        }
         const Value container = keyed_container(s.root, s.key, s.key_line, s.key_col);
         if (ahead) container.table()->prefetch(ahead->key);
         rt_.set_index(container, s.key, value_of(s));
     }
 
 private:
+    // The table under global `root` when root[key] = literal stores straight into it: a plain
+    // table (not the globals, which hold the root itself, nor guarded, which calls the host, nor
+    // locked); else null.
+    Table* plain_table(const Value& root) const {
+        Table* const t = rt_.globals().table_at(root);
+        return t && t != &rt_.globals() && !t->guarded() && !t->locked() ? t : nullptr;
+    }
+
     // The table under global `root` that root[key] assigns to, for a literal key at line:col: a
     // table, the key one a table takes, and not a table the host or the store locked.
     Value keyed_container(const Value& root, const Value& key, std::uint32_t line, std::uint32_t col) const {

@@ -46,6 +46,30 @@ TEST(Cycles, UnheldCyclesAreFreed) {
     EXPECT_TRUE(key_token.expired());
 }
 
+// A table let go of while it held no table is not listed then; a cycle made through it afterwards
+// is listed when it is left to itself, whichever of its tables goes last.
+TEST(Cycles, CyclesMadeAfterACountDroppedAreFreed) {
+    for (const bool drop_first : {true, false}) {
+        std::weak_ptr<int> token;
+        {
+            TableRef a = Table::make();
+            TableRef other = a;  // the count drops back while `a` holds nothing
+            other = TableRef();
+            TableRef b = Table::make();
+            a->set(Value("b"), Value(b));
+            b->set(Value("a"), Value(a));
+            b->set(Value("f"), watched(token));
+            if (drop_first)
+                a = TableRef();
+            else
+                b = TableRef();
+        }
+        EXPECT_FALSE(token.expired()) << drop_first;
+        collect_cycles();
+        EXPECT_TRUE(token.expired()) << drop_first;
+    }
+}
+
 TEST(Cycles, HeldTablesSurviveWithTheirContents) {
     std::weak_ptr<int> token, inner_token;
     Value held;
