@@ -133,15 +133,33 @@ private:
         std::size_t next_size = 0;                                 // written
         FieldTexts texts;                                          // how the field's texts are taken
 
-        // `bytes` into two words and which of their bytes they fill.
-        static void words(std::string_view bytes, std::uint64_t& a, std::uint64_t& b, std::uint64_t& a_mask, std::uint64_t& b_mask) {
-            static constexpr unsigned char kOnes[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-            a = b = a_mask = b_mask = 0;
-            const std::size_t first = std::min<std::size_t>(bytes.size(), 8), second = bytes.size() - first;
-            std::memcpy(&a, bytes.data(), first);
-            std::memcpy(&a_mask, kOnes, first);
-            std::memcpy(&b, bytes.data() + first, second);
-            std::memcpy(&b_mask, kOnes, second);
+        // Up to sixteen bytes as one number, the first in its lowest byte (zeros past the end); only
+        // the bytes themselves are read, and no byte goes through memory on its way to the words.
+        using Bits = unsigned __int128;
+        static std::uint64_t low_bytes(const char* p, std::size_t n) {  // n <= 8
+            if (n >= 4) {
+                std::uint32_t lo, hi;  // overlapping when n < 8: the bytes in both are the same
+                std::memcpy(&lo, p, 4);
+                std::memcpy(&hi, p + n - 4, 4);
+                return lo | static_cast<std::uint64_t>(hi) << (8 * (n - 4));
+            }
+            if (n == 0) return 0;
+            const auto byte = [p](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+            return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+        }
+        static Bits bits_of(std::string_view bytes) {  // at most sixteen
+            const std::size_t n = bytes.size(), first = std::min<std::size_t>(n, 8);
+            const Bits lo = low_bytes(bytes.data(), first);
+            return n > 8 ? lo | static_cast<Bits>(low_bytes(bytes.data() + 8, n - 8)) << 64 : lo;
+        }
+        static Bits mask_of(std::size_t n) { return n >= 16 ? ~Bits{0} : (Bits{1} << (8 * n)) - 1; }
+        // `bits` of `size` bytes into two words and which of their bytes they fill.
+        static void words(Bits bits, std::size_t size, std::uint64_t& a, std::uint64_t& b, std::uint64_t& a_mask, std::uint64_t& b_mask) {
+            const Bits mask = mask_of(size);
+            a = static_cast<std::uint64_t>(bits);
+            b = static_cast<std::uint64_t>(bits >> 64);
+            a_mask = static_cast<std::uint64_t>(mask);
+            b_mask = static_cast<std::uint64_t>(mask >> 64);
         }
         void set(const StringRef& n) {
             name = n;
@@ -153,23 +171,23 @@ private:
             const std::string_view v = n->view();
             assign_size = v.size() + 3;
             next_size = v.size() + 5;
-            if (v.size() <= 16) words(v, head, tail, head_mask, tail_mask);
-            assignment_words("", v, assign_head, assign_tail, assign_head_mask, assign_tail_mask);
-            assignment_words(", ", v, next_head, next_tail, next_head_mask, next_tail_mask);
+            if (v.size() > 16) return;
+            const Bits name_bits = bits_of(v);
+            words(name_bits, v.size(), head, tail, head_mask, tail_mask);
+            assignment_words("", v.size(), name_bits, assign_head, assign_tail, assign_head_mask, assign_tail_mask);
+            assignment_words(", ", v.size(), name_bits, next_head, next_tail, next_head_mask, next_tail_mask);
         }
-        // `before`, the name and " = " into two words and their masks, when they fit in sixteen
-        // bytes (the masks are left zero otherwise).
+        // `before`, the name (`size` bytes, `name` its bits) and " = " into two words and their
+        // masks, when they fit in sixteen bytes (the masks are left zero otherwise).
         template <std::size_t N>
-        static void assignment_words(const char (&before)[N], std::string_view name, std::uint64_t& a, std::uint64_t& b,
+        static void assignment_words(const char (&before)[N], std::size_t size, Bits name, std::uint64_t& a, std::uint64_t& b,
                                      std::uint64_t& a_mask, std::uint64_t& b_mask) {
             constexpr std::size_t kBefore = N - 1;
-            const std::size_t size = kBefore + name.size() + 3;
-            if (size > 16) return;
-            char pattern[16];
-            std::memcpy(pattern, before, kBefore);
-            std::memcpy(pattern + kBefore, name.data(), name.size());
-            std::memcpy(pattern + kBefore + name.size(), " = ", 3);
-            words(std::string_view(pattern, size), a, b, a_mask, b_mask);
+            const std::size_t total = kBefore + size + 3;
+            if (total > 16) return;
+            const Bits pattern = bits_of(std::string_view(before, kBefore)) | name << (8 * kBefore) |
+                                 bits_of(" = ") << (8 * (kBefore + size));
+            words(pattern, total, a, b, a_mask, b_mask);
         }
         // Where the value begins when the text at `p` begins with "name = "; null otherwise.
         [[gnu::always_inline]] const char* match_assign(const char* p, const char* end) const {

@@ -233,6 +233,21 @@ TEST_F(ReaderTest, RowsWhoseNamesChangeAreReadAsWritten) {
     EXPECT_EQ(global("w"),
               "{[1] = {a = 1, abcdefghijklm = 2}, [2] = {a = 3, abcdefghijklm = 4}, [3] = {a = 5, abcdefghijklmn = 6}, "
               "[4] = {a = 7, abcdefghijklmn = 8}, [5] = {ab = 9, abcdefghijklm = 10}, [6] = {a = 11, abcdefghijklm = 12}}");
+    // Names of every length up to past sixteen bytes, and names that differ from them in the last
+    // byte only, read as the names before them.
+    for (std::size_t n = 1; n <= 17; ++n) {
+        const std::string name = std::string("abcdefghijklmnopq").substr(0, n), other = name.substr(0, n - 1) + "Z";
+        ASSERT_EQ(run("v = {{" + name + " = 1, " + other + " = 2}, {" + name + " = 3, " + other + " = 4}, {" + other +
+                      " = 5, " + name + " = 6}, {" + name + " = 7," + other + " = 8}, {" + name + " = 9}}"),
+                  "")
+            << n;
+        const auto row = [&](int i, int a, int b) {
+            return "[" + std::to_string(i) + "] = {" + other + " = " + std::to_string(b) + ", " + name + " = " + std::to_string(a) + "}";
+        };
+        EXPECT_EQ(global("v"), "{" + row(1, 1, 2) + ", " + row(2, 3, 4) + ", " + row(3, 6, 5) + ", " + row(4, 7, 8) +
+                                   ", [5] = {" + name + " = 9}}")
+            << n;
+    }
     // Rows that repeat a name, and rows named as the one before with nothing as a value.
     EXPECT_EQ(run("z = {{a = 1, a = 2}, {a = 3, a = 4}, {a = 5, b = 6}, {a = 7, b = nil}, {a = 8, b = 9}, {a = 10, a = 11}}"), "");
     EXPECT_EQ(global("z"), "{[1] = {a = 2}, [2] = {a = 4}, [3] = {a = 5, b = 6}, [4] = {a = 7}, [5] = {a = 8, b = 9}, [6] = {a = 11}}");
