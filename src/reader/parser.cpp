@@ -657,6 +657,16 @@ private:
         return skip_some_blanks(s);
     }
     [[gnu::noinline]] bool skip_some_blanks(State& s) const {
+        // First a line break and the tabs or spaces that indent the next line, the way rows and
+        // fields are laid out; "\n\r" is one break, left to the loop.
+        if (s.p + 1 < end_ && *s.p == '\n' && s.p[1] != '\r') {
+            const char* p = s.p + 1;
+            while (p < end_ && (*p == '\t' || *p == ' ')) ++p;
+            ++s.line;
+            s.line_start = s.p + 1;
+            s.p = p;
+            if (p < end_ && !(cls(*p) & kSpace) && *p != '-') return true;
+        }
         for (;;) {
             if (s.p >= end_) return true;
             const char c = *s.p;
