@@ -569,6 +569,10 @@ TEST_F(ReaderTest, SyntaxErrorsNamePositionAndChangeNothing) {
         {"a = 1 \x01", "t.tbl:1:7: unexpected symbol near byte 0x01"},
         {"a.\n= 1", "t.tbl:2:1: expected a field name after '.' near '='"},
         {"a = end", "t.tbl:1:5: expected an expression near 'end'"},
+        // Fields on lines indented with tabs and spaces, after "\n\r" breaks and a comment line.
+        {"a = {\n\tx = 1,\n\t\ty = }", "t.tbl:3:7: expected an expression near '}'"},
+        {"a = {\n\r\tx = 1,\n\r\t y 2}", "t.tbl:3:5: expected '}' to close the table opened at line 1 near '2'"},
+        {"a = {\n\t-- note\n\tx = 1,\n  \t [3] = @}", "t.tbl:4:11: unexpected symbol near '@'"},
     };
     for (const auto& c : cases) {
         rt.set_global("a", Value("before"));
