@@ -1042,7 +1042,7 @@ private:
             Expr value;
         };
         EntryBuffer literal;
-        std::vector<Expr> ordered;  // key, value pairs
+        Exprs ordered;  // key, value pairs
         bool in_order = false;
         std::vector<Later, detail::PageRoom<Later>> later;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // of the literal fields from the first stand-in on
@@ -1483,7 +1483,7 @@ private:
     }
 
     // The key and value expressions of the fields read at run time, in order, into `rest`.
-    [[gnu::noinline]] static void take_rest(Fields& f, std::vector<Expr>& rest) {
+    [[gnu::noinline]] static void take_rest(Fields& f, Exprs& rest) {
         rest.clear();
         rest.swap(f.ordered);
         rest.reserve(rest.size() + 2 * f.later.size());

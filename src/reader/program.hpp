@@ -21,11 +21,16 @@ namespace reader {
 // value, with no argument list.
 enum class ExprKind : std::uint8_t { Const, Ctor, Ref, Require, InitTable, TextGet, TextKey };
 
+struct Expr;
+// The expressions under one: a large constructor's fields read at run time (a layout table's
+// display texts) are cut from the huge pages the reading arenas use, not the heap.
+using Exprs = std::vector<Expr, detail::PageRoom<Expr>>;
+
 struct Expr {
     ExprKind kind = ExprKind::Const;
     std::uint32_t line = 0, col = 0;
-    Value value;            // Const: the value; Ctor: the table of its literal fields; Ref: the root name; TextKey: the key
-    std::vector<Expr> sub;  // Ctor: key, value pairs; Ref: steps; calls: arguments
+    Value value;  // Const: the value; Ctor: the table of its literal fields; Ref: the root name; TextKey: the key
+    Exprs sub;    // Ctor: key, value pairs; Ref: steps; calls: arguments
 };
 
 inline Expr constant(Value v, std::uint32_t line, std::uint32_t col) {
