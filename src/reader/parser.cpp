@@ -1520,7 +1520,7 @@ private:
         if (first(d.names) || d.names.shape.empty()) return;
         std::swap(d.names, d.other);
     }
-    std::vector<Depth> depths_;  // by depth, up to the deepest met so far
+    std::vector<Depth, detail::PageRoom<Depth>> depths_;  // by depth, up to the deepest met so far
     Expr row_value_;             // a row's value when it is not a literal, until it goes to its statement
     Expr no_expr_;               // what reading a key would make of an expression: never anything
     std::size_t constructors_ = 0;  // read so far, counted as each begins
@@ -1560,13 +1560,37 @@ void ExpressionReader::expected(const std::string& what) { impl_->parser.expecte
 
 using reader::Parser;
 
+namespace {
+
+// The parser of a reading is large (its text cache), so it is not on the stack (a module's require of
+// another runs while the reading function's frame may still be there), and its room is cut from
+// the huge pages the reading arenas use: the next reading takes the same room, where memory of the
+// heap would be given back to the system and faulted in anew from one module to the next.
+struct ParserDeleter {
+    void operator()(Parser* p) const noexcept {
+        p->~Parser();
+        detail::PageRoom<Parser>().deallocate(p, 1);
+    }
+};
+using ParserPtr = std::unique_ptr<Parser, ParserDeleter>;
+
+ParserPtr make_parser(std::string_view text, std::string_view chunk) {
+    Parser* const room = detail::PageRoom<Parser>().allocate(1);
+    try {
+        return ParserPtr(new (room) Parser(text, chunk));
+    } catch (...) {
+        detail::PageRoom<Parser>().deallocate(room, 1);
+        throw;
+    }
+}
+
+}  // namespace
+
 ProgramPtr read_module_text(std::string_view text, std::string_view chunk) {
     ProgramPtr program(new Program());
     program->chunk = std::string(chunk);
-    // The parser lives on the heap: its text cache is large, and a module's require of another runs
-    // while the reading function's frame may still be on the stack.
     const detail::ArenaScope arena;
-    const auto parser = std::make_unique<Parser>(text, program->chunk);
+    const ParserPtr parser = make_parser(text, program->chunk);
     parser->parse_program(*program);
     return program;
 }
@@ -1587,7 +1611,7 @@ ProgramPtr read_module_file(MappedFile& mapped, std::string_view chunk) {
     program->chunk = std::string(chunk);
     if (!mapped.ok()) throw Error(program->chunk + ": cannot read the file (" + mapped.error() + ")");
     const detail::ArenaScope arena;
-    const auto parser = std::make_unique<Parser>(mapped.text(), program->chunk);
+    const ParserPtr parser = make_parser(mapped.text(), program->chunk);
     parser->parse_program(*program, [&mapped](const char* at) { mapped.release_before(at); });
     return program;
 }
