@@ -1045,7 +1045,8 @@ private:
         Exprs ordered;  // key, value pairs
         bool in_order = false;
         std::vector<Later, detail::PageRoom<Later>> later;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // of the literal fields from the first stand-in on
+        std::vector<std::pair<std::uint32_t, std::uint32_t>, detail::PageRoom<std::pair<std::uint32_t, std::uint32_t>>>
+            places;  // of the literal fields from the first stand-in on
         Expr spare;  // a nested constructor that is not a literal, read by the fast path
 
         void reset() {
