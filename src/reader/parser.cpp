@@ -135,7 +135,7 @@ private:
 
         // Up to sixteen bytes as one number, the first in its lowest byte (zeros past the end); only
         // the bytes themselves are read, and no byte goes through memory on its way to the words.
-        using Bits = unsigned __int128;
+        using Bits = __uint128_t;
         static std::uint64_t low_bytes(const char* p, std::size_t n) {  // n <= 8
             if (n >= 4) {
                 std::uint32_t lo, hi;  // overlapping when n < 8: the bytes in both are the same
