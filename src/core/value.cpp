@@ -229,33 +229,35 @@ constexpr bool kTextSlots = false;
 constexpr bool kTextSlots = true;
 #endif
 
-// A text's bytes into its room: a short one (most are) in a few moves of fixed sizes, the first
-// and last bytes overlapping, without a call.
+// The first and last sizeof(Word) of `n` bytes (n at least that, at most twice), read before either
+// is written: together they are all of them.
+template <class Word>
+inline void copy_ends(char* to, const char* from, std::size_t n) noexcept {
+    Word first, last;
+    std::memcpy(&first, from, sizeof(Word));
+    std::memcpy(&last, from + n - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &first, sizeof(Word));
+    std::memcpy(to + n - sizeof(Word), &last, sizeof(Word));
+}
+struct Bytes16 {
+    char bytes[16];
+};
+
+// A text's bytes into its room: a short one (most are) in a few moves of fixed sizes, without a call.
 inline void copy_bytes(char* to, std::string_view bytes) noexcept {
     const char* from = bytes.data();
     const std::size_t n = bytes.size();
     if (n > 48) {
         std::memcpy(to, from, n);
+    } else if (n > 32) {
+        std::memcpy(to, from, 16);
+        copy_ends<Bytes16>(to + 16, from + 16, n - 16);
     } else if (n >= 16) {
-        char a[16], b[16], c[16];
-        std::memcpy(a, from, 16);
-        std::memcpy(b, from + (n > 32 ? 16 : n - 16), 16);
-        std::memcpy(c, from + n - 16, 16);
-        std::memcpy(to, a, 16);
-        std::memcpy(to + (n > 32 ? 16 : n - 16), b, 16);
-        std::memcpy(to + n - 16, c, 16);
+        copy_ends<Bytes16>(to, from, n);
     } else if (n >= 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, from, 8);
-        std::memcpy(&b, from + n - 8, 8);
-        std::memcpy(to, &a, 8);
-        std::memcpy(to + n - 8, &b, 8);
+        copy_ends<std::uint64_t>(to, from, n);
     } else if (n >= 4) {
-        std::uint32_t a, b;
-        std::memcpy(&a, from, 4);
-        std::memcpy(&b, from + n - 4, 4);
-        std::memcpy(to, &a, 4);
-        std::memcpy(to + n - 4, &b, 4);
+        copy_ends<std::uint32_t>(to, from, n);
     } else if (n > 0) {
         const char first = from[0], middle = from[n / 2], last = from[n - 1];
         to[0] = first;
