@@ -117,30 +117,6 @@ private:
         }
     };
 
-    // The slots' bytes, all free at first; like the addresses, in the arenas' huge pages when large.
-    class Marks {
-    public:
-        Marks() = default;
-        explicit Marks(std::size_t n) : bytes_(detail::PageRoom<std::uint8_t>().allocate(n)), size_(n) {
-            std::memset(bytes_, kFree, n);
-        }
-        Marks(const Marks&) = delete;
-        Marks& operator=(const Marks&) = delete;
-        ~Marks() {
-            if (bytes_) detail::PageRoom<std::uint8_t>().deallocate(bytes_, size_);
-        }
-        void swap(Marks& o) noexcept {
-            std::swap(bytes_, o.bytes_);
-            std::swap(size_, o.size_);
-        }
-        std::uint8_t& operator[](std::size_t i) noexcept { return bytes_[i]; }
-        std::uint8_t operator[](std::size_t i) const noexcept { return bytes_[i]; }
-
-    private:
-        std::uint8_t* bytes_ = nullptr;
-        std::size_t size_ = 0;
-    };
-
     // Start-up alone pools over ten thousand texts: the pool starts at a size that holds them,
     // instead of being rebuilt through every smaller one.
     static constexpr std::size_t kFirstSize = std::size_t{1} << 15;
@@ -149,7 +125,7 @@ private:
     void rebuild() {
         std::size_t size = std::max<std::size_t>(kFirstSize, size_);
         while ((count_ + 1) * 2 > size) size *= 2;
-        Marks marks(size);
+        auto marks = std::make_unique<std::uint8_t[]>(size);  // all free
         Room fresh(size);
         String** const texts = fresh.texts;
         const std::size_t mask = size - 1;
@@ -166,12 +142,12 @@ private:
         }
         if (texts_.texts) texts_.free();
         texts_ = fresh;
-        marks_.swap(marks);
+        marks_ = std::move(marks);
         size_ = size;
         removed_ = 0;
     }
     Room texts_;
-    Marks marks_;
+    std::unique_ptr<std::uint8_t[]> marks_;
     std::size_t size_ = 0;
     std::size_t count_ = 0;
     std::size_t removed_ = 0;
