@@ -484,11 +484,8 @@ Table::~Table() {
     drop_index();
 }
 
-// A large index is cut from the huge pages the reading arenas take their chunks from, as the
-// buffers of a reading are: start-up builds the index of every large table, and each would
-// otherwise fault in fresh pages of the heap as it is filled.
 void Table::drop_index() noexcept {
-    if (index_) detail::PageRoom<std::uint32_t>().deallocate(index_ - 2, std::size_t{index_[-2]} + 1 + 2);
+    if (index_) delete[] (index_ - 2);
     index_ = nullptr;
 }
 
@@ -969,7 +966,7 @@ void Table::index_insert(std::size_t entry, std::size_t hash) {
 
 void Table::rebuild_index(std::size_t capacity) {
     if (capacity > std::size_t{1} << 32) throw Error("table overflow");
-    auto* fresh = detail::PageRoom<std::uint32_t>().allocate(capacity + 2);
+    auto* fresh = new std::uint32_t[capacity + 2];
     fresh[0] = static_cast<std::uint32_t>(capacity - 1);
     fresh[1] = index_ ? index_[-1] : 0;  // the border candidate carries over
     std::fill(fresh + 2, fresh + 2 + capacity, kEmpty);
