@@ -1297,16 +1297,21 @@ private:
                 const char* r = q;
                 while (r < end_ && (cls(*r) & kBlank)) ++r;
                 const std::string_view name(s.p, static_cast<std::size_t>(q - s.p));
-                if (assign_at(r) && name.size() <= 24) {
+                if (assign_at(r)) {
                     // Reading the value may reuse the cache slot of the name: keep the name first.
                     StringRef name_ref;
                     bool reserved = false;
                     if (guessed) {
                         name_ref = shape[field_at].name;
-                    } else {
+                    } else if (name.size() <= 24 && field_at < kNamesKept) {
                         const CacheSlot& slot = cached(name);
                         name_ref = slot.text;
                         reserved = slot.reserved;
+                    } else {
+                        // Too long for the cache of names (a display text's key), or in a constructor
+                        // too large for its names to be the next one's: straight to the pool.
+                        name_ref = String::make(name);
+                        reserved = name.size() <= 24 && is_reserved_word(name);
                     }
                     State v = s;
                     v.p = r + 1;

@@ -248,6 +248,14 @@ TEST_F(ReaderTest, RowsWhoseNamesChangeAreReadAsWritten) {
                                    ", [5] = {" + name + " = 9}}")
             << n;
     }
+    // Names longer than the cache of names holds (a display text's key), pooled (up to 40 bytes) or
+    // not, repeated in a row and read as the names of the row before.
+    const std::string long_name(25, 'n'), longer(41, 'm');
+    ASSERT_EQ(run("u = {{" + long_name + " = 1, " + longer + " = 2, " + longer + " = 3}, {" + longer + " = 4, " + long_name +
+                  " = 5}, {" + long_name + " = 6, " + longer + " = 7}}"),
+              "");
+    EXPECT_EQ(global("u"), "{[1] = {" + longer + " = 3, " + long_name + " = 1}, [2] = {" + longer + " = 4, " + long_name +
+                               " = 5}, [3] = {" + longer + " = 7, " + long_name + " = 6}}");
     // Rows that repeat a name, and rows named as the one before with nothing as a value.
     EXPECT_EQ(run("z = {{a = 1, a = 2}, {a = 3, a = 4}, {a = 5, b = 6}, {a = 7, b = nil}, {a = 8, b = 9}, {a = 10, a = 11}}"), "");
     EXPECT_EQ(global("z"), "{[1] = {a = 2}, [2] = {a = 4}, [3] = {a = 5, b = 6}, [4] = {a = 7}, [5] = {a = 8, b = 9}, [6] = {a = 11}}");
