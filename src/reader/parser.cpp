@@ -325,28 +325,19 @@ private:
     // The large cache is kept, emptied, for the next reading that needs one: start-up reads dozens of
     // files one after the other, and fresh memory costs a page fault for each page first written.
     using LongCache = TextCache<kLongCacheSize>;
-    struct LongCacheDeleter {
-        void operator()(LongCache* c) const noexcept {
-            c->~LongCache();
-            detail::PageRoom<LongCache>().deallocate(c, 1);
-        }
-    };
-    using LongCachePtr = std::unique_ptr<LongCache, LongCacheDeleter>;
-    static LongCachePtr& spare_long_cache() {
-        static auto* spare = new LongCachePtr();  // never destroyed: it holds no text
+    static std::unique_ptr<LongCache>& spare_long_cache() {
+        static auto* spare = new std::unique_ptr<LongCache>();  // never destroyed: it holds no text
         return *spare;
     }
-    static LongCachePtr take_long_cache() {
-        LongCachePtr& spare = spare_long_cache();
+    static std::unique_ptr<LongCache> take_long_cache() {
+        std::unique_ptr<LongCache>& spare = spare_long_cache();
         if (spare) return std::move(spare);
-        // In the huge pages the reading arenas cut their chunks from: its room is written all over.
-        void* room = detail::PageRoom<LongCache>().allocate(1);
-        return LongCachePtr(new (room) LongCache);  // its room not cleared
+        return std::unique_ptr<LongCache>(new LongCache);  // its room not cleared
     }
     void give_back_long_cache() noexcept {
         if (!long_texts_) return;
         long_texts_->clear();
-        LongCachePtr& spare = spare_long_cache();
+        std::unique_ptr<LongCache>& spare = spare_long_cache();
         if (!spare) spare = std::move(long_texts_);
     }
 
@@ -1532,7 +1523,7 @@ private:
     std::size_t constructors_ = 0;  // read so far, counted as each begins
     TextCache<kCacheSize> short_texts_;
     std::unique_ptr<TextCache<kLargeValueCacheSize>> large_values_;  // a large text's short value texts
-    LongCachePtr long_texts_;
+    std::unique_ptr<LongCache> long_texts_;
     std::uint32_t long_looks_ = 0, long_hits_ = 0;  // of the large cache, in the window at hand
     std::uint32_t long_skip_ = 0;                   // value texts that go past it still
     std::vector<char> unescaped_;     // the bytes of a text with escapes read on the fast path:
